@@ -1,0 +1,77 @@
+#include "app/Ui_Controler.h"
+
+#include "app/Widget.h"
+#include "controller/AppConfig.h"
+#include "controller/myQQuickView.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSettings>
+
+Ui_Controler::Ui_Controler(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void Ui_Controler::setupUi(QWidget *window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QStringLiteral("Widget"));
+    mainWindow = window;
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    window->setWindowOpacity(1.0);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setStyleSheet(QStringLiteral("background:transparent;"));
+
+    view = new myQQuickView(window);
+    view->setObjectName(QStringLiteral("ui_View"));
+    view->setClearColor(Qt::transparent);
+    view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
+
+    // Published only after loading: the scene uses them inside functions and handlers.
+    QQmlContext *context = view->rootContext();
+    context->setContextProperty(QStringLiteral("ui_View"), view);
+    if (auto *widget = qobject_cast<Widget *>(window))
+        context->setContextProperty(QStringLiteral("hid"), &widget->hid);
+    context->setContextProperty(QStringLiteral("ui_Ctl"), this);
+
+    const QRect g = view->geometry();
+    window->resize(g.right() - g.left() + 1, g.bottom() - g.top() + 1);
+    loadWindowTitle(window);
+}
+
+void Ui_Controler::loadWindowTitle(QWidget *window)
+{
+    const QSettings config(AppConfig::path(), QSettings::IniFormat);
+    window->setWindowTitle(config.value(QStringLiteral("common/name"), QString()).toString());
+}
+
+void Ui_Controler::onMinimize()
+{
+    if (mainWindow)
+        mainWindow->close();
+}
+
+void Ui_Controler::onXChanged(int x)
+{
+    if (mainWindow)
+        mainWindow->move(mainWindow->x() + x, mainWindow->y());
+}
+
+void Ui_Controler::onYChanged(int y)
+{
+    if (mainWindow)
+        mainWindow->move(mainWindow->x(), mainWindow->y() + y);
+}
+
+void Ui_Controler::setBusy(int busyTime)
+{
+    if (view && view->rootObject())
+        QMetaObject::invokeMethod(view->rootObject(), "setProtectUI", Qt::DirectConnection,
+                                  Q_ARG(QVariant, QVariant(busyTime)));
+}
+
+void Ui_Controler::setBusy()
+{
+    setBusy(0);
+}

@@ -1,0 +1,44 @@
+#include "app/Widget.h"
+
+#include "app/Ui_Controler.h"
+#include "app/UserEvent.h"
+#include "controller/myQQuickView.h"
+
+#include <QCoreApplication>
+
+Widget::Widget(QWidget *parent)
+    : QWidget(parent)
+{
+    hid.owner = this;
+    uiControler = new Ui_Controler();
+    uiControler->setupUi(this);
+    uiControler->view->deviceLink = &hid;
+
+    checkTimer.setInterval(checkDelayMs);
+    checkTimer.setSingleShot(true);
+}
+
+Widget::~Widget()
+{
+    uiControler->deleteLater();
+}
+
+void Widget::beginStartup()
+{
+    uiControler->setBusy(1);
+    uiControler->view->initUI();
+    QCoreApplication::postEvent(this, new UserEvent(UserEvent::startupTag));
+}
+
+void Widget::customEvent(QEvent *event)
+{
+    if (event->type() != QEvent::User)
+        return;
+    // Any other event of the user type, or another tag, is not ours.
+    const auto *startup = dynamic_cast<UserEvent *>(event);
+    if (!startup || startup->tag != UserEvent::startupTag)
+        return;
+    uiControler->setBusy(0);
+    uiControler->view->runUI();
+    emit startupDelivered();
+}

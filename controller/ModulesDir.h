@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace keyloom {
+
+// The data folder every file path of the program is relative to. The program makes its
+// own folder the current directory, so the default "modules" is the folder beside the
+// executable; keyloomctl may point it elsewhere.
+QString modulesRoot();
+void setModulesRoot(const QString &root);
+
+// modulesPath("setting/apConfig.bin") -> "<root>/setting/apConfig.bin"
+QString modulesPath(const QString &relative);
+
+} // namespace keyloom
