@@ -12,7 +12,7 @@ Widget::Widget(QWidget *parent)
     hid.owner = this;
     uiControler = new Ui_Controler();
     uiControler->setupUi(this);
-    uiControler->view->deviceLink = &hid;
+    uiControler->view->state().deviceLink = &hid;
 
     checkTimer.setInterval(checkDelayMs);
     checkTimer.setSingleShot(true);

@@ -1,10 +1,6 @@
 #include "controller/myQQuickView.h"
 
-#include "controller/AppConfig.h"
-#include "controller/HardwareLimits.h"
 #include "controller/ModulesDir.h"
-#include "controller/ProfileStore.h"
-#include "controller/WidgetPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +9,7 @@
 
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
-    , m_prompts(std::make_unique<WidgetPrompts>())
 {
-    const HardwareLimits limits =
-        HardwareLimits::read(keyloom::modulesPath(QStringLiteral("setting/HWDef.bin")));
-    kbLayoutType = limits.kbLayoutType;
-    maxMacro = limits.maxMacro;
-    maxProfile = limits.maxProfile;
-
-    apConfig = std::make_unique<AppConfig>();
-    profileSettings = std::make_unique<ProfileStore>(maxProfile);
 }
 
 myQQuickView::~myQQuickView() = default;
@@ -30,7 +17,7 @@ myQQuickView::~myQQuickView() = default;
 void myQQuickView::setUserPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     if (prompts)
-        m_prompts = std::move(prompts);
+        m_state.prompts = std::move(prompts);
 }
 
 void myQQuickView::invokeRoot(const char *function)
@@ -56,17 +43,17 @@ void myQQuickView::zzzWombal()
 
 QVariantList myQQuickView::loadApConfig()
 {
-    return apConfig->load();
+    return m_state.apConfig->load();
 }
 
 void myQQuickView::saveApConfig(QVariantList apConfigs)
 {
-    apConfig->save(apConfigs);
+    m_state.apConfig->save(apConfigs);
 }
 
 void myQQuickView::resetApconfig()
 {
-    apConfig->reset();
+    m_state.apConfig->reset();
 }
 
 bool myQQuickView::getIsSkinShow()
@@ -77,12 +64,12 @@ bool myQQuickView::getIsSkinShow()
 
 quint8 myQQuickView::getMaxProfile()
 {
-    return maxProfile;
+    return m_state.maxProfile;
 }
 
 QString myQQuickView::getCustomFilePath()
 {
-    const QString path = m_prompts->openFileName(
+    const QString path = m_state.prompts->openFileName(
         this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         tr("Image Files(*.png)"));
     if (path.isEmpty())
@@ -90,6 +77,6 @@ QString myQQuickView::getCustomFilePath()
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         return path;
-    m_prompts->warning(messageStrings.value(2), messageStrings.value(3) + path);
+    m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
 }

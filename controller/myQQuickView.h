@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QMap>
+#include "controller/ControllerState.h"
+
 #include <QQuickWidget>
-#include <QStringList>
 #include <QVariantList>
-
-#include <memory>
-
-class AppConfig;
-class Hid_Thread;
-class ProfileStore;
-class QSettings;
-class UserPrompts;
 
 // The controller: the view that shows the QML scene and, published as "ui_View", the one
 // object through which the interface reaches files, the keyboard and sounds. It holds the
@@ -23,22 +15,10 @@ public:
     explicit myQQuickView(QWidget *parent = nullptr);
     ~myQQuickView() override;
 
-    // Replaces the dialogs and warning boxes (tests and keyloomctl script them).
+    // Replaces the dialogs and warning boxes (tests script them).
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
-    UserPrompts &prompts() const { return *m_prompts; }
 
-    AppConfig &appConfig() const { return *apConfig; }
-    ProfileStore &profiles() const { return *profileSettings; }
-
-    // Not owned; set by the main window right after construction.
-    Hid_Thread *deviceLink = nullptr;
-    bool audioEnabled = true;
-    quint8 currentProfile = 0;
-    QStringList messageStrings;
-    quint8 kbLayoutType = 0;
-    quint8 maxMacro = 0;
-    quint8 maxProfile = 0;
-    QMap<QString, quint8> keyNameMap;
+    ControllerState &state() { return m_state; }
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -69,7 +49,5 @@ public slots:
 private:
     void invokeRoot(const char *function);
 
-    std::unique_ptr<UserPrompts> m_prompts;
-    std::unique_ptr<AppConfig> apConfig;
-    std::unique_ptr<ProfileStore> profileSettings;
+    ControllerState m_state;
 };

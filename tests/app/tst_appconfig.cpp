@@ -65,11 +65,11 @@ void tst_AppConfig::limits()
     QVERIFY(modules.write("setting/HWDef.bin", "[common]\n" + common + "\n"));
 
     myQQuickView view;
-    QCOMPARE(int(view.kbLayoutType), layout);
-    QCOMPARE(int(view.maxMacro), macros);
-    QCOMPARE(int(view.maxProfile), profiles);
+    QCOMPARE(int(view.state().kbLayoutType), layout);
+    QCOMPARE(int(view.state().maxMacro), macros);
+    QCOMPARE(int(view.state().maxProfile), profiles);
     QCOMPARE(int(view.getMaxProfile()), profiles);
-    QCOMPARE(view.profiles().count(), profiles);
+    QCOMPARE(view.state().profileSettings->count(), profiles);
 }
 
 void tst_AppConfig::profileFilesFollowMaxProfile()
@@ -77,10 +77,10 @@ void tst_AppConfig::profileFilesFollowMaxProfile()
     TestModules modules;
     QVERIFY(modules.write("setting/HWDef.bin", "[common]\nmaxProfile=12\n"));
     myQQuickView view;
-    QVERIFY(view.profiles().profile(0)->fileName().endsWith("modules/setting/p1.bin"));
-    QVERIFY(view.profiles().profile(9)->fileName().endsWith("modules/setting/p10.bin"));
-    QCOMPARE(view.profiles().profile(10), nullptr);
-    QCOMPARE(view.profiles().profile(-1), nullptr);
+    QVERIFY(view.state().profileSettings->profile(0)->fileName().endsWith("modules/setting/p1.bin"));
+    QVERIFY(view.state().profileSettings->profile(9)->fileName().endsWith("modules/setting/p10.bin"));
+    QCOMPARE(view.state().profileSettings->profile(10), nullptr);
+    QCOMPARE(view.state().profileSettings->profile(-1), nullptr);
 }
 
 void tst_AppConfig::saveLoadRoundTrip()
@@ -97,7 +97,7 @@ void tst_AppConfig::saveLoadRoundTrip()
     // And from the file, by a fresh controller.
     myQQuickView again;
     QCOMPARE(again.loadApConfig(), values);
-    QCOMPARE(again.appConfig().name(), QString("Keyloom"));
+    QCOMPARE(again.state().apConfig->name(), QString("Keyloom"));
 }
 
 void tst_AppConfig::shorterListKeepsOldEntries()
@@ -193,7 +193,7 @@ void tst_AppConfig::customFilePath()
 
     ScriptedPrompts::Log log;
     myQQuickView view;
-    view.messageStrings = {"m0", "m1", "Cannot open", "Unreadable: "};
+    view.state().messageStrings = {"m0", "m1", "Cannot open", "Unreadable: "};
     view.setUserPrompts(std::make_unique<ScriptedPrompts>(QStringList{chosen}, &log));
     QCOMPARE(view.getCustomFilePath(), expectPath ? chosen : QString());
     QCOMPARE(log.fileDialogCaptions, QStringList{"Open File"});

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "controller/AppConfig.h"
+#include "controller/ProfileStore.h"
+#include "controller/UserPrompts.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <memory>
+
+class Hid_Thread;
+
+// What the controller's services share: the limits from the hardware definition, the
+// current profile and layout, the loaded messages and key names, the settings files,
+// the device link and the prompts. myQQuickView owns one; keyloomctl and tests build
+// their own without any window.
+struct ControllerState
+{
+    // Reads the limits from "setting/HWDef.bin" and opens apConfig and the profiles.
+    ControllerState();
+
+    Hid_Thread *deviceLink = nullptr; // not owned
+    bool audioEnabled = true;
+    quint8 currentProfile = 0;
+    QStringList messageStrings;
+    quint8 kbLayoutType = 0;
+    quint8 maxMacro = 0;
+    quint8 maxProfile = 0;
+    QMap<QString, quint8> keyNameMap;
+
+    std::unique_ptr<AppConfig> apConfig;
+    std::unique_ptr<ProfileStore> profileSettings;
+    std::unique_ptr<UserPrompts> prompts;
+};
