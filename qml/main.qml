@@ -272,6 +272,7 @@ Item {
 
     Environment {
         id: environment
+        objectName: "environment"
         opacity: 0
     }
 
@@ -283,6 +284,7 @@ Item {
 
     Environment_Decoration {
         id: decoration
+        objectName: "decoration"
         opacity: 0
     }
 

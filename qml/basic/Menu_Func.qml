@@ -63,6 +63,7 @@ Item {
                 }
                 Image {
                     id: icon
+                    objectName: "fnIcon"
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.verticalCenterOffset: 4

@@ -36,13 +36,20 @@ Rectangle {
         listElementClicked(currentIndex)
     }
 
+    Connections {
+        target: fileList.model
+        function onCountChanged() {
+            if (fileList.model.count === 0)
+                fileList.currentIndex = -1
+        }
+    }
+
     ListView {
         id: list
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: fileList.model
-        onCountChanged: if (count === 0) fileList.currentIndex = -1
 
         delegate: Item {
             id: row
