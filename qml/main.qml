@@ -311,6 +311,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
+        asynchronous: true
         source: logoArea.containsMouse ? mainIten.img_web_1 : mainIten.img_web_0
         MouseArea {
             id: logoArea

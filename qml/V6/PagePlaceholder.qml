@@ -19,7 +19,8 @@ Item {
     }
 
     Image {
-        source: placeholder.background
+        asynchronous: true
+        source: placeholder.visible ? placeholder.background : ""
     }
     Text {
         x: 0

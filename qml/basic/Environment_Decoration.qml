@@ -8,11 +8,13 @@ Item {
     Image {
         x: 78 - width / 2
         y: 93 - height / 2
+        asynchronous: true
         source: mainIten.img_decoration1
     }
     Image {
         x: 923 - width / 2
         y: 93 - height / 2
+        asynchronous: true
         source: mainIten.img_decoration2
     }
 }

@@ -18,6 +18,7 @@ Item {
     Image {
         anchors.fill: parent
         anchors.margins: 9
+        asynchronous: true
         source: mainIten.img_listDnContainer
     }
 

@@ -59,6 +59,7 @@ Item {
 
     Image {
         id: container
+        asynchronous: true
         source: mainIten.img_listPfContainer
     }
 

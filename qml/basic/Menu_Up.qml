@@ -17,6 +17,7 @@ Item {
         id: container
         anchors.fill: parent
         anchors.margins: 8
+        asynchronous: true
         source: mainIten.img_listUpContainer
     }
 

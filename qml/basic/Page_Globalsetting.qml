@@ -30,7 +30,9 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: mainIten.img_globalsettingBackground
+        asynchronous: true
+        // Read when the page is first shown, not at start-up.
+        source: page_Globalsetting.visible ? mainIten.img_globalsettingBackground : ""
     }
 
     Text {
