@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/SoundEffects.h"
 
 #include <QQuickWidget>
 #include <QVariantList>
@@ -19,6 +20,12 @@ public:
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
 
     ControllerState &state() { return m_state; }
+    SoundEffects &sound() { return *m_sound; }
+
+    // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
+    // "detectMouse", so the interface handles the event later, never inside the hook.
+    void invokeDetectKeyboard(bool isDown, quint8 usbCode);
+    void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -39,6 +46,10 @@ public slots:
     // Languages and interface strings.
 
     // Sound effects.
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
 
     // Profile store.
 
@@ -50,4 +61,5 @@ private:
     void invokeRoot(const char *function);
 
     ControllerState m_state;
+    SoundEffects *m_sound; // child
 };
