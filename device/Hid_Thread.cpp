@@ -2,7 +2,7 @@
 
 #include "device/DeviceBackend.h"
 #include "device/HidBackend.h"
-#include "device/StringsVerified.h"
+#include "controller/StringsVerified.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,7 +2,7 @@
 // answers come back to the caller.
 #include "LinkFixture.h"
 
-#include "device/StringsVerified.h"
+#include "controller/StringsVerified.h"
 
 #include <QtTest>
 

@@ -1,7 +1,0 @@
-#include "device/StringsVerified.h"
-
-namespace keyloom {
-
-std::atomic<bool> stringsVerified{true};
-
-} // namespace keyloom
