@@ -214,23 +214,25 @@ void tst_LinuxKeys::modifierDependentCodes()
 }
 
 namespace {
+// Watchers installed after the input hook, so they see each event first and pass it on.
 QList<std::pair<WParam, KbdLLHookStruct>> seenKeys;
 QList<std::pair<WParam, MsLLHookStruct>> seenButtons;
-LResult keyWatcher(int, WParam wParam, LParam lParam)
+HookHandle watcher = nullptr;
+LResult keyWatcher(int nCode, WParam wParam, LParam lParam)
 {
     seenKeys.append({wParam, *reinterpret_cast<const KbdLLHookStruct *>(lParam)});
-    return 0;
+    return callNextHook(watcher, nCode, wParam, lParam);
 }
-LResult buttonWatcher(int, WParam wParam, LParam lParam)
+LResult buttonWatcher(int nCode, WParam wParam, LParam lParam)
 {
     seenButtons.append({wParam, *reinterpret_cast<const MsLLHookStruct *>(lParam)});
-    return 0;
+    return callNextHook(watcher, nCode, wParam, lParam);
 }
 } // namespace
 
 void tst_LinuxKeys::keyMessagesAndFlags()
 {
-    HookHandle watcher = setLowLevelHook(WH_KEYBOARD_LL, keyWatcher);
+    watcher = setLowLevelHook(WH_KEYBOARD_LL, keyWatcher);
     QVERIFY(watcher);
     seenKeys.clear();
     LinuxEventShaper shaper;
@@ -252,6 +254,9 @@ void tst_LinuxKeys::keyMessagesAndFlags()
         {WM_KEYUP, 0x38, LLKHF_UP},
         {WM_KEYUP, 0x1C, LLKHF_EXTENDED | LLKHF_UP},
     };
+    const QList<KeyReport> reports = {{0x58, true, nullptr}, {0xE2, true, nullptr}, {0x3D, true, nullptr},
+                                      {0x3D, false, nullptr}, {0xE2, false, nullptr}, {0x58, false, nullptr}};
+    QCOMPARE(keyReports(), reports);
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(seenKeys.at(i).first, expected[i].message);
         QCOMPARE(seenKeys.at(i).second.scanCode, expected[i].scan);
@@ -262,7 +267,7 @@ void tst_LinuxKeys::keyMessagesAndFlags()
 
 void tst_LinuxKeys::buttons()
 {
-    HookHandle watcher = setLowLevelHook(WH_MOUSE_LL, buttonWatcher);
+    watcher = setLowLevelHook(WH_MOUSE_LL, buttonWatcher);
     QVERIFY(watcher);
     seenButtons.clear();
     LinuxEventShaper shaper;
