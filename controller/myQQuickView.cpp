@@ -80,3 +80,33 @@ QString myQQuickView::getCustomFilePath()
     m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
 }
+
+QVariantList myQQuickView::loadHWDef()
+{
+    return m_hardware.loadHWDef();
+}
+
+QVariantList myQQuickView::loadUsbStr()
+{
+    return m_hardware.loadUsbStr();
+}
+
+QVariantList myQQuickView::loadUsbCode()
+{
+    return m_hardware.loadUsbCode();
+}
+
+void myQQuickView::syncFW()
+{
+    m_hardware.syncFW();
+}
+
+QVariantMap myQQuickView::chkLanguages()
+{
+    return m_languages.chkLanguages();
+}
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    return m_languages.getGlobalStrings(langCode);
+}
