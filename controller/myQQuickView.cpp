@@ -1,6 +1,7 @@
 #include "controller/myQQuickView.h"
 
 #include "controller/ModulesDir.h"
+#include "device/DeviceBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
+    , m_sound(new SoundEffects(m_state, {}, this))
 {
 }
 
@@ -26,6 +28,11 @@ void myQQuickView::invokeRoot(const char *function)
         QMetaObject::invokeMethod(root, function, Qt::QueuedConnection);
 }
 
+bool myQQuickView::isVirtualKeyboard() const
+{
+    return keyloom::virtualKeyboard() != nullptr;
+}
+
 void myQQuickView::initUI()
 {
     invokeRoot("initUI");
@@ -39,6 +46,21 @@ void myQQuickView::runUI()
 void myQQuickView::zzzWombal()
 {
     invokeRoot("zzzWombal");
+}
+
+void myQQuickView::invokeDetectKeyboard(bool isDown, quint8 usbCode)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectKeyboard", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(int(usbCode))));
+}
+
+void myQQuickView::invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectMouse", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(uint(buttonCode))),
+                                  Q_ARG(QVariant, QVariant(uint(x))), Q_ARG(QVariant, QVariant(uint(y))));
 }
 
 QVariantList myQQuickView::loadApConfig()
@@ -79,4 +101,54 @@ QString myQQuickView::getCustomFilePath()
         return path;
     m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
+}
+
+QVariantList myQQuickView::loadHWDef()
+{
+    return m_hardware.loadHWDef();
+}
+
+QVariantList myQQuickView::loadUsbStr()
+{
+    return m_hardware.loadUsbStr();
+}
+
+QVariantList myQQuickView::loadUsbCode()
+{
+    return m_hardware.loadUsbCode();
+}
+
+void myQQuickView::syncFW()
+{
+    m_hardware.syncFW();
+}
+
+QVariantMap myQQuickView::chkLanguages()
+{
+    return m_languages.chkLanguages();
+}
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    return m_languages.getGlobalStrings(langCode);
+}
+
+void myQQuickView::setEnableAudio(bool isEnable)
+{
+    m_sound->setEnableAudio(isEnable);
+}
+
+void myQQuickView::playMedia_Index(uchar index)
+{
+    m_sound->playMedia_Index(index);
+}
+
+void myQQuickView::playMedia_Background()
+{
+    m_sound->playMedia_Background();
+}
+
+void myQQuickView::clearAllMedia()
+{
+    m_sound->clearAllMedia();
 }

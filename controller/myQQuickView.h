@@ -1,9 +1,14 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/HardwareDefinition.h"
+#include "controller/Languages.h"
+#include "controller/SoundEffects.h"
 
 #include <QQuickWidget>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The controller: the view that shows the QML scene and, published as "ui_View", the one
 // object through which the interface reaches files, the keyboard and sounds. It holds the
@@ -11,6 +16,9 @@
 class myQQuickView : public QQuickWidget
 {
     Q_OBJECT
+    // True when the device link talks to the simulated keyboard (--virtual-keyboard); the
+    // interface marks it so that nobody takes it for the real one.
+    Q_PROPERTY(bool virtualKeyboard READ isVirtualKeyboard CONSTANT)
 public:
     explicit myQQuickView(QWidget *parent = nullptr);
     ~myQQuickView() override;
@@ -19,6 +27,13 @@ public:
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
 
     ControllerState &state() { return m_state; }
+    bool isVirtualKeyboard() const;
+    SoundEffects &sound() { return *m_sound; }
+
+    // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
+    // "detectMouse", so the interface handles the event later, never inside the hook.
+    void invokeDetectKeyboard(bool isDown, quint8 usbCode);
+    void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -35,10 +50,20 @@ public slots:
     QString getCustomFilePath();
 
     // Hardware definition and key codes.
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    void syncFW();
 
     // Languages and interface strings.
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
 
     // Sound effects.
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
 
     // Profile store.
 
@@ -50,4 +75,7 @@ private:
     void invokeRoot(const char *function);
 
     ControllerState m_state;
+    HardwareDefinition m_hardware{m_state};
+    Languages m_languages{m_state};
+    SoundEffects *m_sound; // child
 };
