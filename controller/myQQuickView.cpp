@@ -80,3 +80,33 @@ QString myQQuickView::getCustomFilePath()
     m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
 }
+
+ProfileService myQQuickView::profileService()
+{
+    return ProfileService(m_state, this);
+}
+
+void myQQuickView::loadProfile(int profile)
+{
+    profileService().loadProfile(profile);
+}
+
+QVariant myQQuickView::loadDefaultProfile(QString key)
+{
+    return profileService().loadDefaultProfile(key);
+}
+
+void myQQuickView::saveProfile(int profile)
+{
+    profileService().saveProfile(profile);
+}
+
+void myQQuickView::resetProfile(int profile)
+{
+    profileService().resetProfile(profile);
+}
+
+QVariantList myQQuickView::getKeydefine(QVariant matrixId)
+{
+    return profileService().getKeydefine(matrixId);
+}

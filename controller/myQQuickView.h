@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/ProfileService.h"
 
 #include <QQuickWidget>
 #include <QVariantList>
@@ -41,6 +42,11 @@ public slots:
     // Sound effects.
 
     // Profile store.
+    void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+    QVariantList getKeydefine(QVariant matrixId);
 
     // Device settings bridge.
 
@@ -48,6 +54,7 @@ public slots:
 
 private:
     void invokeRoot(const char *function);
+    ProfileService profileService();
 
     ControllerState m_state;
 };
