@@ -59,7 +59,7 @@ Item {
 
     Image {
         id: container
-        asynchronous: true
+        // Read at once: the menu's width places it at the window's right edge.
         source: mainIten.img_listPfContainer
     }
 

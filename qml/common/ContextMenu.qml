@@ -69,6 +69,9 @@ Rectangle {
                     font.family: mainIten.globalSetting_fontFamily
                     font.pixelSize: mainIten.globalSetting_size
                     color: entryArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                    // The panel is nearly clear: an outline keeps the words readable over anything.
+                    style: Text.Outline
+                    styleColor: "#E0000000"
                 }
                 MouseArea {
                     id: entryArea

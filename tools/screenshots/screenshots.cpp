@@ -1,11 +1,12 @@
 // Starts the interface as the program does, with animations at their shortest, and saves
 // the window in three states per skin: after start-up, with the profile context menu open,
 // and with the global settings page open.
-// Usage: keyloom-screenshots <output folder>   (run from the build folder)
+// Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
 #include "app/Widget.h"
 #include "controller/myQQuickView.h"
+#include "device/DeviceBackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,17 +44,25 @@ bool shoot(myQQuickView *view, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: keyloom-screenshots <output folder>\n");
+    QStringList arguments = app.arguments();
+    keyloom::DeviceOptions device;
+    QString error;
+    if (!keyloom::DeviceOptions::take(arguments, device, error) || !keyloom::selectDeviceBackend(device, error)) {
+        std::fprintf(stderr, "keyloom-screenshots: %s\n", qPrintable(error));
         return 2;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: keyloom-screenshots [--virtual-keyboard] <output folder>\n");
+        return 2;
+    }
+    const QString out = QDir(arguments.at(1)).absolutePath();
     QDir().mkpath(out);
     const QString filePath = QCoreApplication::applicationFilePath();
     QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
 
     for (int skin = 1; skin <= 2; ++skin) {
         Widget window;
+        window.checkDevice();
         myQQuickView *view = window.uiControler->view;
         QQuickItem *root = view->rootObject();
         if (!root)
@@ -70,11 +79,10 @@ int main(int argc, char *argv[])
         if (!shoot(view, prefix + QStringLiteral("startup.png")))
             return 1;
 
-        // Right click on the second profile entry.
-        QQuickItem *entry = root->findChild<QQuickItem *>(QStringLiteral("profileEntry1"));
-        if (entry) {
-            QMetaObject::invokeMethod(root->findChild<QObject *>(QStringLiteral("menu_Prof")), "openMenu",
-                                      Q_ARG(QVariant, 1), Q_ARG(QVariant, 30), Q_ARG(QVariant, 12));
+        // The context menu of the second profile entry, as a right click at (30, 12) opens it.
+        if (QObject *profiles = root->findChild<QObject *>(QStringLiteral("menu_Prof"))) {
+            QMetaObject::invokeMethod(profiles, "openMenu", Q_ARG(QVariant, 1), Q_ARG(QVariant, 30),
+                                      Q_ARG(QVariant, 12));
             settle(300);
             shoot(view, prefix + QStringLiteral("profile-menu.png"));
             QObject *menu = root->findChild<QObject *>(QStringLiteral("profileContextMenu"));
