@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/MacroLibrary.h"
 
 #include <QQuickWidget>
 #include <QVariantList>
@@ -45,9 +46,23 @@ public slots:
     // Device settings bridge.
 
     // Macro library files and macro upload.
+    QStringList getMacroIniNames();
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+    QStringList loadMacroIni(QVariant name);
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void initMacroIni(uchar maxMacro);
+    QList<uchar> macroIncode(QStringList macros);
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
 
 private:
     void invokeRoot(const char *function);
+    MacroLibrary macroLibrary();
 
     ControllerState m_state;
 };
