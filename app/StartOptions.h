@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DeviceBackend.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +9,8 @@
 struct StartOptions
 {
     bool smoke = false;
+    // --virtual-keyboard[=STATEFILE] and --wire-log FILE.
+    keyloom::DeviceOptions device;
 
     // Parses the arguments (argv[0] included). On a bad argument returns false and
     // fills error with a one-line message.

@@ -16,11 +16,28 @@ Widget::Widget(QWidget *parent)
 
     checkTimer.setInterval(checkDelayMs);
     checkTimer.setSingleShot(true);
+    connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
+    connect(&deviceMonitor, &DeviceMonitor::deviceChanged, this, &Widget::deviceChanged);
 }
 
 Widget::~Widget()
 {
+    hid.stopReader();
     uiControler->deleteLater();
+}
+
+void Widget::checkDevice()
+{
+    const QList<DevInfo> infos = DevInfo::read();
+    // The reader reads the device list: it ends before the list is replaced.
+    hid.stopReader();
+    hid.findDevices(infos);
+    hid.swichCurDevice(hid.currentDevice());
+}
+
+void Widget::deviceChanged()
+{
+    checkTimer.start();
 }
 
 void Widget::beginStartup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Hid_Thread.h"
+#include "platform/DeviceMonitor.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,16 @@ public:
     QTimer checkTimer;
     Ui_Controler *uiControler = nullptr;
     Hid_Thread hid;
+    // hidraw nodes coming and going restart checkTimer.
+    DeviceMonitor deviceMonitor;
+
+public slots:
+    // The poll: rebuilds the device list, restarts the background reader on the current
+    // device and synchronises the controller with the keyboard.
+    void checkDevice();
+
+    // A device came or went: one check follows the last of a burst, checkDelayMs later.
+    void deviceChanged();
 
 signals:
     // The start-up event was handled: busy guard off and "run" queued.

@@ -19,12 +19,17 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;
         }
+        if (!keyloom::selectDeviceBackend(options.device, error)) {
+            std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
+            return 2;
+        }
 
         // Every file path of the program is relative to its own folder.
         const QString filePath = QCoreApplication::applicationFilePath();
         QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
 
         Widget window;
+        window.checkDevice();
         if (options.smoke)
             new SmokeProbe(&window);
         window.showNormal();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <atomic>
+
+namespace keyloom {
+
+// Whether the loaded language file's check code matched its strings. True at program
+// start; every language load replaces it (GUI thread only), and the device link reads it
+// before every transfer, on whichever thread the transfer runs. Keyboard transfers stop
+// while it is false.
+inline std::atomic<bool> stringsVerified{true};
+
+} // namespace keyloom

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "device/HidBackend.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <memory>
+
+class WireLog;
+
+// The real keyboard, through hidapi's hidraw backend. With a wire log, every report is
+// recorded; input reports read on an interface that enumerated with eventUsagePage are
+// logged as events, the others as input.
+class HidapiBackend : public HidBackend
+{
+public:
+    explicit HidapiBackend(std::shared_ptr<WireLog> log = nullptr, quint16 eventUsagePage = 0);
+    ~HidapiBackend() override;
+
+    QList<HidDeviceInfo> enumerate(quint16 vendorId, quint16 productId) override;
+    HidHandle *open(const QByteArray &path) override;
+    void close(HidHandle *handle) override;
+    int setNonblocking(HidHandle *handle, bool nonblocking) override;
+    int sendFeatureReport(HidHandle *handle, const uchar *data, size_t length) override;
+    int getFeatureReport(HidHandle *handle, uchar *data, size_t length) override;
+    int write(HidHandle *handle, const uchar *data, size_t length) override;
+    int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
+
+private:
+    std::shared_ptr<WireLog> m_log;
+    quint16 m_eventUsagePage;
+    QMutex m_lock;
+    QHash<QByteArray, quint16> m_usagePages; // path -> usage page, from the last enumeration
+};

@@ -1,0 +1,73 @@
+#include "device/WireLog.h"
+
+#include <QMutexLocker>
+
+WireLog::WireLog()
+{
+    m_clock.start();
+}
+
+bool WireLog::setFile(const QString &path)
+{
+    QMutexLocker lock(&m_lock);
+    if (m_file.isOpen())
+        m_file.close();
+    m_file.setFileName(path);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void WireLog::setKeepEntries(bool keep)
+{
+    QMutexLocker lock(&m_lock);
+    m_keep = keep;
+}
+
+void WireLog::record(Kind kind, const uchar *data, size_t length)
+{
+    Entry entry;
+    entry.kind = kind;
+    entry.data = QByteArray(reinterpret_cast<const char *>(data), qsizetype(length));
+    QMutexLocker lock(&m_lock);
+    entry.tUs = m_clock.nsecsElapsed() / 1000;
+    if (m_file.isOpen()) {
+        m_file.write(jsonLine(entry));
+        m_file.flush();
+    }
+    if (m_keep)
+        m_entries.append(std::move(entry));
+}
+
+QList<WireLog::Entry> WireLog::entries() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_entries;
+}
+
+void WireLog::clear()
+{
+    QMutexLocker lock(&m_lock);
+    m_entries.clear();
+}
+
+QString WireLog::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::FeatureOut: return QStringLiteral("feature-out");
+    case Kind::FeatureIn: return QStringLiteral("feature-in");
+    case Kind::Output: return QStringLiteral("output");
+    case Kind::Input: return QStringLiteral("input");
+    case Kind::Event: return QStringLiteral("event");
+    }
+    return QString();
+}
+
+QString WireLog::hex(const QByteArray &data)
+{
+    return QString::fromLatin1(data.toHex(' ').toUpper());
+}
+
+QByteArray WireLog::jsonLine(const Entry &entry)
+{
+    return "{\"t_us\": " + QByteArray::number(entry.tUs) + ", \"kind\": \"" + kindName(entry.kind).toLatin1()
+        + "\", \"data\": \"" + hex(entry.data).toLatin1() + "\"}\n";
+}
