@@ -184,7 +184,7 @@ bool MacroLibrary::setConfig(const QString &name, const QVariantList &config)
     QSettings file(filePath(name), QSettings::IniFormat);
     file.setValue(indexKey, config.at(0).toInt());
     file.setValue(repeatKey, config.at(1).toInt());
-    file.setValue(didKey, m_state.deviceLink ? uint(m_state.deviceLink->curDevice) : 0u);
+    file.setValue(didKey, m_state.deviceLink ? uint(m_state.deviceLink->currentDevice()) : 0u);
     file.sync();
     return file.status() == QSettings::NoError;
 }
