@@ -33,6 +33,8 @@ void Widget::checkDevice()
     hid.stopReader();
     hid.findDevices(infos);
     hid.swichCurDevice(hid.currentDevice());
+    // Whether or not a keyboard was found: layout, current profile and key names follow.
+    uiControler->view->syncFW();
 }
 
 void Widget::deviceChanged()

@@ -83,6 +83,36 @@ QString myQQuickView::getCustomFilePath()
     return QString();
 }
 
+QVariantList myQQuickView::loadHWDef()
+{
+    return m_hardware.loadHWDef();
+}
+
+QVariantList myQQuickView::loadUsbStr()
+{
+    return m_hardware.loadUsbStr();
+}
+
+QVariantList myQQuickView::loadUsbCode()
+{
+    return m_hardware.loadUsbCode();
+}
+
+void myQQuickView::syncFW()
+{
+    m_hardware.syncFW();
+}
+
+QVariantMap myQQuickView::chkLanguages()
+{
+    return m_languages.chkLanguages();
+}
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    return m_languages.getGlobalStrings(langCode);
+}
+
 MacroLibrary myQQuickView::macroLibrary()
 {
     return MacroLibrary(m_state, this);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/HardwareDefinition.h"
+#include "controller/Languages.h"
 #include "controller/MacroLibrary.h"
 
 #include <QQuickWidget>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The controller: the view that shows the QML scene and, published as "ui_View", the one
 // object through which the interface reaches files, the keyboard and sounds. It holds the
@@ -36,8 +40,14 @@ public slots:
     QString getCustomFilePath();
 
     // Hardware definition and key codes.
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    void syncFW();
 
     // Languages and interface strings.
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
 
     // Sound effects.
 
@@ -65,4 +75,6 @@ private:
     MacroLibrary macroLibrary();
 
     ControllerState m_state;
+    HardwareDefinition m_hardware{m_state};
+    Languages m_languages{m_state};
 };
