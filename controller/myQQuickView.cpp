@@ -11,6 +11,7 @@
 
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
+    , m_sound(new SoundEffects(m_state, {}, this))
 {
 }
 
@@ -41,6 +42,21 @@ void myQQuickView::runUI()
 void myQQuickView::zzzWombal()
 {
     invokeRoot("zzzWombal");
+}
+
+void myQQuickView::invokeDetectKeyboard(bool isDown, quint8 usbCode)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectKeyboard", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(int(usbCode))));
+}
+
+void myQQuickView::invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectMouse", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(uint(buttonCode))),
+                                  Q_ARG(QVariant, QVariant(uint(x))), Q_ARG(QVariant, QVariant(uint(y))));
 }
 
 QVariantList myQQuickView::loadApConfig()
@@ -181,4 +197,24 @@ QList<uchar> myQQuickView::macroIncode(QStringList macros)
 void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
 {
     MacroUploader(m_state).upload(macroId.toInt(), name.toString());
+}
+
+void myQQuickView::setEnableAudio(bool isEnable)
+{
+    m_sound->setEnableAudio(isEnable);
+}
+
+void myQQuickView::playMedia_Index(uchar index)
+{
+    m_sound->playMedia_Index(index);
+}
+
+void myQQuickView::playMedia_Background()
+{
+    m_sound->playMedia_Background();
+}
+
+void myQQuickView::clearAllMedia()
+{
+    m_sound->clearAllMedia();
 }

@@ -4,6 +4,7 @@
 #include "controller/HardwareDefinition.h"
 #include "controller/Languages.h"
 #include "controller/MacroLibrary.h"
+#include "controller/SoundEffects.h"
 
 #include <QQuickWidget>
 #include <QStringList>
@@ -24,6 +25,12 @@ public:
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
 
     ControllerState &state() { return m_state; }
+    SoundEffects &sound() { return *m_sound; }
+
+    // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
+    // "detectMouse", so the interface handles the event later, never inside the hook.
+    void invokeDetectKeyboard(bool isDown, quint8 usbCode);
+    void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -50,6 +57,10 @@ public slots:
     QStringList getGlobalStrings(QString langCode);
 
     // Sound effects.
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
 
     // Profile store.
 
@@ -77,4 +88,5 @@ private:
     ControllerState m_state;
     HardwareDefinition m_hardware{m_state};
     Languages m_languages{m_state};
+    SoundEffects *m_sound; // child
 };
