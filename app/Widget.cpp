@@ -18,6 +18,9 @@ Widget::Widget(QWidget *parent)
     checkTimer.setSingleShot(true);
     connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
     connect(&deviceMonitor, &DeviceMonitor::deviceChanged, this, &Widget::deviceChanged);
+    // The reader runs on a pool thread; the profile is written on this one.
+    connect(&hid, &Hid_Thread::ledTypeReported, uiControler->view, &myQQuickView::storeReportedLedType,
+            Qt::QueuedConnection);
 }
 
 Widget::~Widget()
