@@ -56,6 +56,7 @@ public:
 
     // Transport: acquireLink takes the channel; both transfers release it on every path.
     bool acquireLink();
+    void releaseLink();
     bool sendCommand(int length);
     bool queryCommand(int length);
     bool isLinkFree() const;
@@ -120,7 +121,6 @@ private:
     bool queryTransfer(int length);
     bool transferChecks(uint did);
 
-    void releaseLink();
     void closeCommandHandle();
     HidHandle *openInterface(uint did, bool event);
     quint32 reportLengthOf(uint did) const;

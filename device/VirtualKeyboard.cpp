@@ -89,6 +89,7 @@ VirtualKeyboard::Role VirtualKeyboard::roleOf(const QByteArray &path) const
 QList<HidDeviceInfo> VirtualKeyboard::enumerate(quint16 vendor, quint16 product)
 {
     QMutexLocker lock(&m_lock);
+    ++m_enumerates;
     QList<HidDeviceInfo> found;
     if (m_unplugged)
         return found;
@@ -111,6 +112,8 @@ HidHandle *VirtualKeyboard::open(const QByteArray &path)
             --m_failOpens;
         return nullptr;
     }
+    if (role == Role::Event)
+        m_maxOpenEventHandles = std::max(m_maxOpenEventHandles, ++m_openEventHandles);
     return new HidHandle{path, m_plugGeneration, role == Role::Command};
 }
 
@@ -118,6 +121,8 @@ void VirtualKeyboard::close(HidHandle *handle)
 {
     QMutexLocker lock(&m_lock);
     ++m_calls;
+    if (handle && !handle->command)
+        --m_openEventHandles;
     delete handle;
 }
 
@@ -462,4 +467,16 @@ int VirtualKeyboard::openCount() const
 {
     QMutexLocker lock(&m_lock);
     return m_opens;
+}
+
+int VirtualKeyboard::enumerateCount() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_enumerates;
+}
+
+int VirtualKeyboard::maxOpenEventHandles() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_maxOpenEventHandles;
 }

@@ -69,6 +69,9 @@ public:
     // Backend calls made so far (every method but enumerate), for "nothing reached the wire".
     int callCount() const;
     int openCount() const;
+    int enumerateCount() const;
+    // The most event-interface handles that were open at the same time.
+    int maxOpenEventHandles() const;
 
 private:
     enum class Role { None, Command, Event };
@@ -113,4 +116,7 @@ private:
     int m_shortRead = -1;
     int m_calls = 0;
     int m_opens = 0;
+    int m_enumerates = 0;
+    int m_openEventHandles = 0;
+    int m_maxOpenEventHandles = 0;
 };
