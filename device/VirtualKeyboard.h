@@ -5,9 +5,10 @@
 #include "device/WireLog.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 // A model of the keyboard's firmware behind the HidBackend seam. It shows two interfaces
 // (command 0xFF01/0x0001, event 0xFF02/0x0001), answers every command of the link from its
@@ -93,8 +94,8 @@ private:
     void saveLocked();
     Role roleOf(const QByteArray &path) const;
 
-    mutable QMutex m_lock;
-    QWaitCondition m_arrived;
+    mutable std::mutex m_lock;
+    std::condition_variable m_arrived;
     VirtualKeyboardState m_state;
     QString m_stateFile;
     WireLog m_log;
