@@ -12,9 +12,7 @@ void Hid_Thread::startReader(uint did)
     stopReader();
     readerRunning = true;
     readerTask.started();
-    KEYLOOM_HANDOFF_SEND(&readerTask);
-    QThreadPool::globalInstance()->start([this, did] {
-        KEYLOOM_HANDOFF_RECEIVE(&readerTask);
+    keyloom::runOnPool([this, did] {
         readerLoop(did);
         readerTask.finished();
     });

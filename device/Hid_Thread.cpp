@@ -241,9 +241,7 @@ bool Hid_Thread::queryTransfer(int length)
 void Hid_Thread::startSend(int length)
 {
     sendTasks.started();
-    KEYLOOM_HANDOFF_SEND(&sendTasks);
-    QThreadPool::globalInstance()->start([this, length] {
-        KEYLOOM_HANDOFF_RECEIVE(&sendTasks);
+    keyloom::runOnPool([this, length] {
         sendCommand(length);
         sendTasks.finished();
     });

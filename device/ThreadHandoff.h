@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QRunnable>
+#include <QThreadPool>
+
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // Qt's own locks are invisible to ThreadSanitizer (Qt is not built with it), so the link's
@@ -65,6 +69,31 @@ private:
     std::condition_variable m_returned;
     bool m_free = true;
 };
+
+// Runs body on the global thread pool. The task object is ours, so the handoff of its
+// contents to the worker is marked where ThreadSanitizer can see it.
+inline void runOnPool(std::function<void()> body)
+{
+    class Task : public QRunnable
+    {
+    public:
+        explicit Task(std::function<void()> body)
+            : m_body(std::move(body))
+        {
+        }
+        void run() override
+        {
+            KEYLOOM_HANDOFF_RECEIVE(this);
+            m_body();
+        }
+
+    private:
+        std::function<void()> m_body;
+    };
+    auto *task = new Task(std::move(body));
+    KEYLOOM_HANDOFF_SEND(task);
+    QThreadPool::globalInstance()->start(task);
+}
 
 // Counts tasks handed to the pool so that their owner can wait for all of them to end.
 class TaskCounter

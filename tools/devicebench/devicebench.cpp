@@ -79,6 +79,13 @@ int main(int argc, char *argv[])
         hid.waitForSend();
         applyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         reportsPerApply = outputReports(keyboard->wireLog());
+        if (qEnvironmentVariableIsSet("DEVICEBENCH_TRACE")) {
+            const QList<WireLog::Entry> e = keyboard->wireLog().entries();
+            QString line;
+            for (int i = 1; i < e.size(); ++i)
+                line += QString::number(e[i].tUs - e[i - 1].tUs) + (e[i].kind == WireLog::Kind::FeatureOut ? "F " : " ");
+            std::printf("%s\n", qPrintable(line));
+        }
     }
     const double floorMs = reportsPerApply * double(Hid_Thread::outputPauseMs);
     const double apply = median(applyMs);
