@@ -19,6 +19,9 @@ Widget::Widget(QWidget *parent)
     checkTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
     connect(&deviceMonitor, &DeviceMonitor::deviceChanged, this, &Widget::deviceChanged);
+    // The reader runs on a pool thread; the profile is written on this one.
+    connect(&hid, &Hid_Thread::ledTypeReported, uiControler->view, &myQQuickView::storeReportedLedType,
+            Qt::QueuedConnection);
 }
 
 Widget::~Widget()
@@ -34,6 +37,8 @@ void Widget::checkDevice()
     hid.stopReader();
     hid.findDevices(infos);
     hid.swichCurDevice(hid.currentDevice());
+    // Whether or not a keyboard was found: layout, current profile and key names follow.
+    uiControler->view->syncFW();
 }
 
 void Widget::deviceChanged()

@@ -1,6 +1,10 @@
+#include "app/HookCallbacks.h"
 #include "app/SmokeProbe.h"
 #include "app/StartOptions.h"
+#include "app/Ui_Controler.h"
 #include "app/Widget.h"
+#include "controller/myQQuickView.h"
+#include "input/InputHook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +36,16 @@ int main(int argc, char *argv[])
         window.checkDevice();
         if (options.smoke)
             new SmokeProbe(&window);
+
+        // Desktop-wide key and mouse capture for the macro recorder and the lighting
+        // preview. Declared after the window so that it goes first: the hooks are removed
+        // before anything they call into is destroyed. Without an event source the program
+        // runs on without capture.
+        InputHook inputHook;
+        inputHook.initInputHook(window.uiControler->view->state().kbLayoutType == 0);
+        InputHook::setKeyboardCallback(onHookKeyboard, &window);
+        InputHook::setMouseCallback(onHookMouse, &window);
+
         window.showNormal();
         window.beginStartup();
         exitCode = app.exec();

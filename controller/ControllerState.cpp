@@ -16,3 +16,8 @@ ControllerState::ControllerState()
     apConfig = std::make_unique<AppConfig>();
     profileSettings = std::make_unique<ProfileStore>(maxProfile);
 }
+
+QSettings *ControllerState::currentProfileSettings() const
+{
+    return profileSettings ? profileSettings->profile(currentProfile) : nullptr;
+}

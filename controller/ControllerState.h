@@ -10,6 +10,7 @@
 #include <memory>
 
 class Hid_Thread;
+class QSettings;
 
 // What the controller's services share: the limits from the hardware definition, the
 // current profile and layout, the loaded messages and key names, the settings files,
@@ -19,6 +20,10 @@ struct ControllerState
 {
     // Reads the limits from "setting/HWDef.bin" and opens apConfig and the profiles.
     ControllerState();
+
+    // The settings object of profile currentProfile; nullptr when there is none. Import and
+    // reset replace profile objects: look it up on every access, never keep it.
+    QSettings *currentProfileSettings() const;
 
     Hid_Thread *deviceLink = nullptr; // not owned
     bool audioEnabled = true;

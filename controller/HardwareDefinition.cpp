@@ -2,6 +2,7 @@
 
 #include "controller/ControllerState.h"
 #include "controller/ModulesDir.h"
+#include "device/Hid_Thread.h"
 
 #include <QFile>
 #include <QSettings>
@@ -83,7 +84,17 @@ void HardwareDefinition::rebuildKeyNameMap()
 
 void HardwareDefinition::syncFW()
 {
-    m_state.kbLayoutType = 0;
-    m_state.currentProfile = 0;
+    if (Hid_Thread *link = m_state.deviceLink) {
+        // The keyboard reports a layout mode, but only section [0] of the definition is
+        // used; the version is not kept either.
+        ushort version = 0;
+        link->hid_80H_GetFWVersion(version, m_state.kbLayoutType);
+        m_state.kbLayoutType = 0;
+        link->hid_A1H_GetCurrentProfile(m_state.currentProfile);
+    } else {
+        // No device link at all answers like a link without a keyboard.
+        m_state.kbLayoutType = 0;
+        m_state.currentProfile = 0;
+    }
     rebuildKeyNameMap();
 }

@@ -9,6 +9,7 @@
 
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
+    , m_sound(new SoundEffects(m_state, {}, this))
 {
 }
 
@@ -39,6 +40,21 @@ void myQQuickView::runUI()
 void myQQuickView::zzzWombal()
 {
     invokeRoot("zzzWombal");
+}
+
+void myQQuickView::invokeDetectKeyboard(bool isDown, quint8 usbCode)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectKeyboard", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(int(usbCode))));
+}
+
+void myQQuickView::invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y)
+{
+    if (QQuickItem *root = rootObject())
+        QMetaObject::invokeMethod(root, "detectMouse", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(isDown)), Q_ARG(QVariant, QVariant(uint(buttonCode))),
+                                  Q_ARG(QVariant, QVariant(uint(x))), Q_ARG(QVariant, QVariant(uint(y))));
 }
 
 QVariantList myQQuickView::loadApConfig()
@@ -79,4 +95,196 @@ QString myQQuickView::getCustomFilePath()
         return path;
     m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
+}
+
+ProfileService myQQuickView::profileService()
+{
+    return ProfileService(m_state, this);
+}
+
+void myQQuickView::loadProfile(int profile)
+{
+    profileService().loadProfile(profile);
+}
+
+QVariant myQQuickView::loadDefaultProfile(QString key)
+{
+    return profileService().loadDefaultProfile(key);
+}
+
+void myQQuickView::saveProfile(int profile)
+{
+    profileService().saveProfile(profile);
+}
+
+void myQQuickView::resetProfile(int profile)
+{
+    profileService().resetProfile(profile);
+}
+
+QVariantList myQQuickView::getKeydefine(QVariant matrixId)
+{
+    return profileService().getKeydefine(matrixId);
+}
+
+DeviceSettings myQQuickView::deviceSettings()
+{
+    return DeviceSettings(m_state);
+}
+
+void myQQuickView::syncLed()
+{
+    deviceSettings().syncLed();
+}
+
+void myQQuickView::ui_01H_SetReportRate(uchar rate)
+{
+    deviceSettings().setReportRate(rate);
+}
+
+void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
+{
+    deviceSettings().setKeyboardMode(mode);
+}
+
+void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
+{
+    deviceSettings().setButtonSensitivity(sens1);
+}
+
+void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
+                                     uchar bl0, uchar bl1)
+{
+    deviceSettings().setLedType(type, brightness, speed, direction, color, bl0, bl1);
+}
+
+void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
+{
+    deviceSettings().setKeyMatrix(src256);
+}
+
+void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
+{
+    deviceSettings().setUserPicture(index, option, src384);
+}
+
+void myQQuickView::ui_13H_SetRecoveryData()
+{
+    deviceSettings().setRecoveryData();
+}
+
+void myQQuickView::ui_21H_SetCurrentProfile(int profile)
+{
+    deviceSettings().setCurrentProfile(profile);
+}
+
+void myQQuickView::ui_30H_SetColor(QVariantList src21)
+{
+    deviceSettings().setColor(src21);
+}
+
+QString myQQuickView::ui_80H_GetFWVersion()
+{
+    return deviceSettings().fwVersion();
+}
+
+QVariant myQQuickView::ui_80H_GetHWMode()
+{
+    return deviceSettings().hwMode();
+}
+
+QVariant myQQuickView::ui_81H_GetReportRate()
+{
+    return deviceSettings().reportRate();
+}
+
+QVariant myQQuickView::ui_82H_GetKeyboardMode()
+{
+    return deviceSettings().keyboardMode();
+}
+
+QVariant myQQuickView::ui_84H_GetButtonSensitivity()
+{
+    return deviceSettings().buttonSensitivity();
+}
+
+QVariantList myQQuickView::ui_88H_GetLEDType()
+{
+    return deviceSettings().ledType();
+}
+
+QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
+{
+    return deviceSettings().keyMatrix();
+}
+
+QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
+{
+    return deviceSettings().userPicture(index);
+}
+
+QVariant myQQuickView::ui_A1H_GetCurrentProfile()
+{
+    return deviceSettings().currentProfile();
+}
+
+QVariantList myQQuickView::ui_B0H_GetColor()
+{
+    return deviceSettings().color();
+}
+
+void myQQuickView::storeReportedLedType(const QVariantList &ledType)
+{
+    if (deviceSettings().storeReportedLedType(ledType))
+        zzzWombal();
+}
+
+QVariantList myQQuickView::loadHWDef()
+{
+    return m_hardware.loadHWDef();
+}
+
+QVariantList myQQuickView::loadUsbStr()
+{
+    return m_hardware.loadUsbStr();
+}
+
+QVariantList myQQuickView::loadUsbCode()
+{
+    return m_hardware.loadUsbCode();
+}
+
+void myQQuickView::syncFW()
+{
+    m_hardware.syncFW();
+}
+
+QVariantMap myQQuickView::chkLanguages()
+{
+    return m_languages.chkLanguages();
+}
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    return m_languages.getGlobalStrings(langCode);
+}
+
+void myQQuickView::setEnableAudio(bool isEnable)
+{
+    m_sound->setEnableAudio(isEnable);
+}
+
+void myQQuickView::playMedia_Index(uchar index)
+{
+    m_sound->playMedia_Index(index);
+}
+
+void myQQuickView::playMedia_Background()
+{
+    m_sound->playMedia_Background();
+}
+
+void myQQuickView::clearAllMedia()
+{
+    m_sound->clearAllMedia();
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "controller/ControllerState.h"
+#include "controller/DeviceSettings.h"
+#include "controller/HardwareDefinition.h"
+#include "controller/Languages.h"
+#include "controller/ProfileService.h"
+#include "controller/SoundEffects.h"
 
 #include <QQuickWidget>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The controller: the view that shows the QML scene and, published as "ui_View", the one
 // object through which the interface reaches files, the keyboard and sounds. It holds the
@@ -19,6 +26,12 @@ public:
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
 
     ControllerState &state() { return m_state; }
+    SoundEffects &sound() { return *m_sound; }
+
+    // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
+    // "detectMouse", so the interface handles the event later, never inside the hook.
+    void invokeDetectKeyboard(bool isDown, quint8 usbCode);
+    void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -35,19 +48,63 @@ public slots:
     QString getCustomFilePath();
 
     // Hardware definition and key codes.
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    void syncFW();
 
     // Languages and interface strings.
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
 
     // Sound effects.
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
 
     // Profile store.
+    void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+    QVariantList getKeydefine(QVariant matrixId);
 
     // Device settings bridge.
+    void syncLed();
+    void ui_01H_SetReportRate(uchar rate);
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_04H_SetButtonSensitivity(uchar sens1);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color, uchar bl0,
+                           uchar bl1);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+    void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
+    void ui_13H_SetRecoveryData();
+    void ui_21H_SetCurrentProfile(int profile);
+    void ui_30H_SetColor(QVariantList src21);
+    QString ui_80H_GetFWVersion();
+    QVariant ui_80H_GetHWMode();
+    QVariant ui_81H_GetReportRate();
+    QVariant ui_82H_GetKeyboardMode();
+    QVariant ui_84H_GetButtonSensitivity();
+    QVariantList ui_88H_GetLEDType();
+    QVariantList ui_8C8DH_GetKeyMatrix();
+    QVariantList ui_92H_GetUserPicture(uchar index);
+    QVariant ui_A1H_GetCurrentProfile();
+    QVariantList ui_B0H_GetColor();
+    // The background reader's lighting report (queued from its thread): stored in the
+    // current profile, then the pages re-read it.
+    void storeReportedLedType(const QVariantList &ledType);
 
     // Macro library files and macro upload.
 
 private:
     void invokeRoot(const char *function);
+    ProfileService profileService();
+    DeviceSettings deviceSettings();
 
     ControllerState m_state;
+    HardwareDefinition m_hardware{m_state};
+    Languages m_languages{m_state};
+    SoundEffects *m_sound; // child
 };

@@ -11,8 +11,9 @@ Item {
     property bool initialized: false
     property bool busy: false
 
-    signal keyboardDetected(int usbCode)
-    signal mouseDetected(int buttonCode)
+    // A key of the desktop went down or up (USB usage code); the pages that record or
+    // preview keys listen to it.
+    signal msg_KB(bool isDown, int usbCode)
 
     function initUI() {
         initialized = true
@@ -25,12 +26,12 @@ Item {
     function zzzWombal() {
     }
 
-    function detectKeyboard(usbCode) {
-        keyboardDetected(usbCode)
+    function detectKeyboard(isDown, usbCode) {
+        msg_KB(isDown, usbCode)
     }
 
-    function detectMouse(buttonCode) {
-        mouseDetected(buttonCode)
+    // Mouse buttons are accepted and not used.
+    function detectMouse(isDown, vellCode, x, y) {
     }
 
     // Busy guard: the view takes no input until the interval has passed.

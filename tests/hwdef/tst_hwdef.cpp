@@ -1,5 +1,7 @@
 #include "controller/ControllerState.h"
 #include "controller/HardwareDefinition.h"
+#include "controller/StringsVerified.h"
+#include "device/LinkFixture.h"
 #include "support/TestModules.h"
 
 #include <QRandomGenerator>
@@ -19,6 +21,8 @@ private slots:
     void keyNameMap();
     void damagedFiles_data();
     void damagedFiles();
+    void syncFW_data();
+    void syncFW();
 };
 
 using Rows = QVariantList;
@@ -205,6 +209,62 @@ void tst_HwDef::damagedFiles()
     hwDef.rebuildKeyNameMap();
     QVERIFY(state.keyNameMap.size() <= qMin(names.size(), codes.size()));
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+enum class Link { Keyboard, Unplugged, TransfersStopped, None };
+Q_DECLARE_METATYPE(Link)
+
+void tst_HwDef::syncFW_data()
+{
+    QTest::addColumn<Link>("link");
+    QTest::addColumn<int>("currentProfile");
+    QTest::addColumn<QStringList>("opcodes"); // command reports on the wire, in order
+
+    QTest::newRow("keyboard answers") << Link::Keyboard << 3 << QStringList{"80", "A1"};
+    QTest::newRow("keyboard unplugged") << Link::Unplugged << 0 << QStringList();
+    QTest::newRow("transfers stopped by the language check") << Link::TransfersStopped << 0 << QStringList();
+    QTest::newRow("no device link") << Link::None << 0 << QStringList();
+}
+
+void tst_HwDef::syncFW()
+{
+    QFETCH(Link, link);
+    QFETCH(int, currentProfile);
+    QFETCH(QStringList, opcodes);
+
+    TestModules modules;
+    // The file asks for layout 1; the synchronisation always leaves 0.
+    QByteArray hwDefFile = modules.read("setting/HWDef.bin");
+    hwDefFile.replace("kbLayoutType=0", "kbLayoutType=1");
+    QVERIFY(modules.write("setting/HWDef.bin", hwDefFile));
+    QVERIFY(modules.write("setting/KeyCodeDef.bin", "[common]\nusbStr=A, ENTER\nusbCode=4, 40\n"));
+
+    LinkFixture fixture;
+    VirtualKeyboardState keyboard = fixture.keyboard->state();
+    keyboard.currentProfile = 3;
+    keyboard.layoutMode = 3;
+    fixture.keyboard->setState(keyboard);
+    fixture.keyboard->setUnplugged(link == Link::Unplugged);
+    keyloom::stringsVerified = link != Link::TransfersStopped;
+    fixture.keyboard->wireLog().clear();
+
+    ControllerState state;
+    QCOMPARE(int(state.kbLayoutType), 1);
+    state.deviceLink = link == Link::None ? nullptr : fixture.hid.get();
+    state.currentProfile = 7;
+    HardwareDefinition hwDef(state);
+    hwDef.syncFW();
+    keyloom::stringsVerified = true;
+
+    QCOMPARE(int(state.kbLayoutType), 0);
+    QCOMPARE(int(state.currentProfile), currentProfile);
+    QCOMPARE(state.keyNameMap, (QMap<QString, quint8>{{"A", 4}, {"ENTER", 40}}));
+    QStringList sent;
+    for (const WireLog::Entry &e : fixture.reports({WireLog::Kind::FeatureOut}))
+        sent << QString::number(uchar(e.data.at(1)), 16).toUpper();
+    QCOMPARE(sent, opcodes);
+    // The interface then reads section [0].
+    QCOMPARE(hwDef.loadHWDef().value(0).toInt(), 104);
 }
 
 QTEST_MAIN(tst_HwDef)

@@ -1,6 +1,7 @@
 #include "controller/ControllerState.h"
 #include "controller/HardwareDefinition.h"
 #include "controller/HardwareLimits.h"
+#include "input/InputHook.h"
 #include "support/TestModules.h"
 
 #include <QRect>
@@ -19,6 +20,7 @@ private slots:
     void layout();
     void vortexSpiralsCloseInOnTheCentre();
     void everyReportedUsageHasAName();
+    void everyPhysicalKeyFindsItsPictureKey();
 
 private:
     struct Key
@@ -191,20 +193,13 @@ void tst_ShippedKeyboard::everyReportedUsageHasAName()
         nameOf.insert(code, name);
     }
 
-    // What the input capture can report: letters, digits, the main block, F1-F24, the
-    // navigation keys, the keypad, the ISO and international keys and the modifiers.
-    QList<uint> reported;
-    for (uint u = 0x04; u <= 0x65; ++u)
-        reported << u;
-    reported << 0x66;
-    for (uint u = 0x68; u <= 0x73; ++u)
-        reported << u;
-    reported << 0x85 << 0x87 << 0x8B;
-    for (uint u = 0xE0; u <= 0xE7; ++u)
-        reported << u;
-    for (uint usage : reported)
-        QVERIFY2(nameOf.contains(usage), qPrintable(QString::number(usage, 16)));
-
+    // Everything the input capture can report, with either backslash setting.
+    for (bool isoHashKey : {true, false}) {
+        InputHook hook;
+        hook.initInputHook(isoHashKey);
+        for (const auto &[vk, usage] : InputHook::vkToUsbCode())
+            QVERIFY2(nameOf.contains(usage), qPrintable(QString::number(usage, 16)));
+    }
     for (quint8 layout : {quint8(0), quint8(1)})
         for (const Key &key : keys(layout))
             QVERIFY2(key.usage == 0 || nameOf.contains(key.usage), qPrintable(key.label));
@@ -218,6 +213,31 @@ void tst_ShippedKeyboard::everyReportedUsageHasAName()
     hwDef.rebuildKeyNameMap();
     QCOMPARE(state.keyNameMap.size(), names.size());
     QCOMPARE(int(state.keyNameMap.value("SPACE")), 0x2C);
+}
+
+// The preview lights the key whose factory code the input capture reports, and the key
+// page's drag-and-drop uses the same codes: every key a 104-key board has must be found.
+void tst_ShippedKeyboard::everyPhysicalKeyFindsItsPictureKey()
+{
+    QSet<uint> factory;
+    for (const Key &key : keys(0))
+        factory.insert(key.usage);
+
+    // Layout 0, which the device check always leaves, reports the backslash key as 0x32.
+    InputHook hook;
+    hook.initInputHook(true);
+    const QSet<uint> notOnTheBoard{0x64 /* ISO extra key */, 0x72 /* F23 */};
+    int found = 0;
+    for (const auto &[scan, vk] : InputHook::scanCodeToVk()) {
+        const auto usage = InputHook::vkToUsbCode().find(vk);
+        QVERIFY(usage != InputHook::vkToUsbCode().end());
+        if (notOnTheBoard.contains(usage->second))
+            continue;
+        QVERIFY2(factory.contains(usage->second), qPrintable(QString::number(usage->second, 16)));
+        ++found;
+    }
+    // All keys but the right Windows key, which is Fn here and reports nothing.
+    QCOMPARE(found, 103);
 }
 
 QTEST_MAIN(tst_ShippedKeyboard)

@@ -11,7 +11,8 @@ function row and the number row. Section [0] is a full-size 104-key ANSI board (
 Windows key is Fn), section [1] the 105-key ISO variant. Both are 675 x 195 px, drawn
 from the picture's origin (x 10 centres it in the 694 x 192 space that the pages leave
 between the margins of their keyboard area; it overruns that height by 3 px).
-x, y of a row are the top-left corner of the key's cap.
+x, y of a row are the top-left corner of the key's cap. Labels are drawn 11 px bold, so a
+1u label has at most three characters.
 
 Key-cap images (modules/img/skin<N>/model_kb/k<type>-0.png, the selection frame
 k<type>-1.png of the same size); a cap is its width in units x 30 px minus a 2 px gap:
@@ -81,9 +82,9 @@ def layout(iso):
     for i in range(12):
         col = 2 + i + (0.5 if i >= 4 else 0) + (0.5 if i >= 8 else 0)
         k.append(key(col, 0, 1.0, "F%d" % (i + 1), 1 + i, 0x3A + i))
-    k.append(key(15.25, 0, 1.0, "PrSc", 13, 0x46))
-    k.append(key(16.25, 0, 1.0, "ScLk", 14, 0x47))
-    k.append(key(17.25, 0, 1.0, "Paus", 15, 0x48))
+    k.append(key(15.25, 0, 1.0, "Prt", 13, 0x46))
+    k.append(key(16.25, 0, 1.0, "Scr", 14, 0x47))
+    k.append(key(17.25, 0, 1.0, "Pau", 15, 0x48))
     # Number row.
     k.append(key(0, 1, 1.0, "`", 96, 0x35))
     for i, ch in enumerate("1234567890"):
@@ -92,8 +93,8 @@ def layout(iso):
     k.append(key(12, 1, 1.0, "=", 27, 0x2E))
     k.append(key(13, 1, 2.0, "Back", 28, 0x2A))
     k.append(key(15.25, 1, 1.0, "Ins", 29, 0x49))
-    k.append(key(16.25, 1, 1.0, "Home", 30, 0x4A))
-    k.append(key(17.25, 1, 1.0, "PgUp", 31, 0x4B))
+    k.append(key(16.25, 1, 1.0, "Hm", 30, 0x4A))
+    k.append(key(17.25, 1, 1.0, "Pg\u2191", 31, 0x4B))
     k.append(key(18.5, 1, 1.0, "Num", 101, 0x53))
     k.append(key(19.5, 1, 1.0, "/", 102, 0x54))
     k.append(key(20.5, 1, 1.0, "*", 103, 0x55))
@@ -109,7 +110,7 @@ def layout(iso):
         k.append(key(13.5, 2, 1.5, "\\", 44, 0x32))
     k.append(key(15.25, 2, 1.0, "Del", 45, 0x4C))
     k.append(key(16.25, 2, 1.0, "End", 46, 0x4D))
-    k.append(key(17.25, 2, 1.0, "PgDn", 47, 0x4E))
+    k.append(key(17.25, 2, 1.0, "Pg\u2193", 47, 0x4E))
     k.append(key(18.5, 2, 1.0, "7", 105, 0x5F))
     k.append(key(19.5, 2, 1.0, "8", 106, 0x60))
     k.append(key(20.5, 2, 1.0, "9", 107, 0x61))
@@ -141,7 +142,7 @@ def layout(iso):
     k.append(key(18.5, 4, 1.0, "1", 76, 0x59))
     k.append(key(19.5, 4, 1.0, "2", 77, 0x5A))
     k.append(key(20.5, 4, 1.0, "3", 78, 0x5B))
-    k.append(key(21.5, 4, 1.0, "Enter", 115, 0x58, ktype=10))
+    k.append(key(21.5, 4, 1.0, "Ent", 115, 0x58, ktype=10))
     # Space row.
     k.append(key(0, 5, 1.25, "Ctrl", 80, 0xE0))
     k.append(key(1.25, 5, 1.25, "Win", 81, 0xE3))

@@ -1,0 +1,280 @@
+#include "controller/ControllerState.h"
+#include "controller/MediaSoundPlayer.h"
+#include "controller/SoundEffects.h"
+#include "controller/myQQuickView.h"
+#include "support/TestModules.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A player that writes what is asked of it into a shared log ("2:stop", "2:source 02.wav",
+// "2:play") and finishes when the test says so, as a real one does at the end of its sound.
+class LoggingPlayer : public SoundPlayer
+{
+public:
+    LoggingPlayer(int index, QStringList &log, QObject *parent)
+        : SoundPlayer(parent), m_index(index), m_log(log)
+    {
+    }
+    void setSource(const QUrl &source) override
+    {
+        m_source = source;
+        note("source " + QFileInfo(source.toLocalFile()).fileName());
+    }
+    void play() override
+    {
+        m_playing = !m_source.isEmpty();
+        note("play");
+    }
+    void stop() override
+    {
+        m_playing = false;
+        note("stop");
+    }
+    // The sound reached its end. A stopped or cleared player has nothing to finish.
+    void reachEnd()
+    {
+        if (!m_playing)
+            return;
+        m_playing = false;
+        emit finished();
+    }
+    QUrl source() const { return m_source; }
+
+private:
+    void note(const QString &what) { m_log << QString::number(m_index) + ":" + what; }
+    int m_index;
+    QStringList &m_log;
+    QUrl m_source;
+    bool m_playing = false;
+};
+
+struct Fixture
+{
+    TestModules modules;
+    ControllerState state;
+    QStringList log;
+    int created = 0;
+    SoundEffects sound{state, [this](QObject *parent) { return new LoggingPlayer(created++, log, parent); }};
+
+    LoggingPlayer *player(int index) const { return static_cast<LoggingPlayer *>(sound.player(index)); }
+};
+
+} // namespace
+
+class tst_Sound : public QObject
+{
+    Q_OBJECT
+private slots:
+    void indexAboveFourIgnored_data();
+    void indexAboveFourIgnored();
+    void playIndex_data();
+    void playIndex();
+    void disabledBlocksIndexButNotBackground();
+    void endOfPlayerStartsBackground_data();
+    void endOfPlayerStartsBackground();
+    void startSoundThenEndlessBackground();
+    void clearAllStopsAllAndBackgroundStaysOff();
+    void controllerForwards();
+
+    void realPlayerNeverBlocksOrFails_data();
+    void realPlayerNeverBlocksOrFails();
+    void realPlayerClearedIsNotFinished();
+};
+
+void tst_Sound::indexAboveFourIgnored_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("5") << 5;
+    QTest::newRow("6") << 6;
+    QTest::newRow("255") << 255;
+}
+
+void tst_Sound::indexAboveFourIgnored()
+{
+    QFETCH(int, index);
+    Fixture f;
+    f.sound.playMedia_Index(uchar(index));
+    QCOMPARE(f.log, QStringList());
+}
+
+void tst_Sound::playIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("0: background") << 0 << QStringList({"0:source 00.mp3", "0:play"});
+    for (int i = 1; i <= 4; ++i) {
+        const QString k = QString::number(i);
+        QTest::addRow("%d", i) << i
+                               << QStringList({k + ":stop", k + ":source ", k + ":source 0" + k + ".wav", k + ":play"});
+    }
+}
+
+void tst_Sound::playIndex()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    f.sound.playMedia_Index(uchar(index));
+    QCOMPARE(f.log, expected);
+    // The URL names the shipped file beside the program, whatever the current directory
+    // becomes later.
+    const QUrl url = f.player(index)->source();
+    QVERIFY(url.isLocalFile());
+    QVERIFY(QFileInfo(url.toLocalFile()).isAbsolute());
+    QVERIFY2(QFileInfo::exists(url.toLocalFile()), qPrintable(url.toLocalFile()));
+}
+
+void tst_Sound::disabledBlocksIndexButNotBackground()
+{
+    Fixture f;
+    QVERIFY(f.state.audioEnabled);
+    f.sound.playMedia_Index(3);
+    f.log.clear();
+    f.sound.setEnableAudio(false);
+    QVERIFY(!f.state.audioEnabled);
+    QCOMPARE(f.log, QStringList()); // switching off alone stops nothing
+    for (int i = 0; i <= 4; ++i)
+        f.sound.playMedia_Index(uchar(i));
+    QCOMPARE(f.log, QStringList());
+    f.sound.playMedia_Background();
+    QCOMPARE(f.log, QStringList({"0:source 00.mp3", "0:play"}));
+
+    f.log.clear();
+    f.sound.setEnableAudio(true);
+    f.sound.playMedia_Index(4);
+    QCOMPARE(f.log.last(), QString("4:play"));
+}
+
+void tst_Sound::endOfPlayerStartsBackground_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("startsBackground");
+    QTest::newRow("0, the background itself: loops") << 0 << true;
+    QTest::newRow("1, the start sound") << 1 << true;
+    QTest::newRow("2") << 2 << false;
+    QTest::newRow("3") << 3 << false;
+    QTest::newRow("4") << 4 << false;
+}
+
+void tst_Sound::endOfPlayerStartsBackground()
+{
+    QFETCH(int, index);
+    QFETCH(bool, startsBackground);
+    Fixture f;
+    f.sound.playMedia_Index(uchar(index));
+    // Switching sound off while a sound plays does not keep its end from starting the
+    // background: only clearing does.
+    f.sound.setEnableAudio(false);
+    f.log.clear();
+    f.player(index)->reachEnd();
+    QCOMPARE(f.log, startsBackground ? QStringList({"0:source 00.mp3", "0:play"}) : QStringList());
+}
+
+void tst_Sound::startSoundThenEndlessBackground()
+{
+    Fixture f;
+    f.sound.playMedia_Index(1);
+    f.sound.playMedia_Index(2); // a click over it on its own player
+    f.log.clear();
+    f.player(2)->reachEnd();
+    f.player(1)->reachEnd();
+    for (int i = 0; i < 3; ++i)
+        f.player(0)->reachEnd();
+    QCOMPARE(f.log.count("0:play"), 4);
+    QCOMPARE(f.log.filter(QRegularExpression("^[1-4]:")), QStringList());
+}
+
+void tst_Sound::clearAllStopsAllAndBackgroundStaysOff()
+{
+    Fixture f;
+    for (int i = 0; i <= 4; ++i)
+        f.sound.playMedia_Index(uchar(i));
+    f.log.clear();
+    f.sound.clearAllMedia();
+    QStringList expected;
+    for (int i = 0; i <= 4; ++i)
+        expected << QString::number(i) + ":stop" << QString::number(i) + ":source ";
+    QCOMPARE(f.log, expected);
+
+    f.log.clear();
+    for (int i = 0; i <= 4; ++i)
+        f.player(i)->reachEnd();
+    QCOMPARE(f.log, QStringList());
+}
+
+void tst_Sound::controllerForwards()
+{
+    TestModules modules;
+    myQQuickView view;
+    view.setEnableAudio(false);
+    QVERIFY(!view.state().audioEnabled);
+    view.playMedia_Index(1);
+    auto *player = qobject_cast<MediaSoundPlayer *>(view.sound().player(1));
+    QVERIFY(player); // the program uses the real players
+    QVERIFY(player->mediaPlayer()->source().isEmpty());
+    view.setEnableAudio(true);
+    view.playMedia_Index(1);
+    QCOMPARE(player->mediaPlayer()->source(), SoundEffects::soundUrl(1));
+    view.clearAllMedia();
+    QVERIFY(player->mediaPlayer()->source().isEmpty());
+    view.playMedia_Background();
+    QCOMPARE(static_cast<MediaSoundPlayer *>(view.sound().player(0))->mediaPlayer()->source(),
+             SoundEffects::soundUrl(0));
+    view.clearAllMedia();
+}
+
+void tst_Sound::realPlayerNeverBlocksOrFails_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("shipped click") << "media/04.wav";
+    QTest::newRow("missing file") << "media/none.wav";
+    QTest::newRow("not a sound") << "setting/apConfig.bin";
+}
+
+void tst_Sound::realPlayerNeverBlocksOrFails()
+{
+    // Whatever the machine has (no audio device here, often), playing returns at once and
+    // nothing reports an end that did not happen.
+    QFETCH(QString, file);
+    TestModules modules;
+    MediaSoundPlayer player;
+    QSignalSpy finished(&player, &SoundPlayer::finished);
+    QElapsedTimer timer;
+    timer.start();
+    player.setSource(QUrl::fromLocalFile(modules.path(file)));
+    player.play();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QTest::qWait(300);
+    if (file != "media/04.wav")
+        QCOMPARE(finished.size(), 0);
+    QVERIFY(finished.size() <= 1);
+    player.stop();
+    player.setSource(QUrl());
+}
+
+void tst_Sound::realPlayerClearedIsNotFinished()
+{
+    TestModules modules;
+    ControllerState state;
+    SoundEffects sound(state);
+    auto *start = static_cast<MediaSoundPlayer *>(sound.player(1));
+    auto *background = static_cast<MediaSoundPlayer *>(sound.player(0));
+    QSignalSpy finished(start, &SoundPlayer::finished);
+    sound.playMedia_Index(1);
+    sound.clearAllMedia();
+    // Longer than the start sound: had clearing counted as its end, the background would
+    // have been started again.
+    QTest::qWait(1500);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(background->mediaPlayer()->source().isEmpty());
+    QCOMPARE(background->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+}
+
+QTEST_MAIN(tst_Sound)
+#include "tst_sound.moc"
