@@ -33,7 +33,7 @@ void tst_BridgeSlots::scriptCalls_data()
     QTest::newRow("0C0D key matrix") << "ui_View.ui_0C0DH_SetKeyMatrix(Array(256).fill(4))" << ""
                                      << profileKeys::keydefine(0, 127) << "4,4" << "00 0C 00 00 00 00 55 AA 00";
     QTest::newRow("12 picture sent") << "ui_View.ui_12H_SetUserPicture(1, 0, Array(512).fill(16))" << ""
-                                     << profileKeys::userPicture(1) << QString("16").repeated(1) + QString(",16").repeated(511)
+                                     << profileKeys::userPicture(1) << "16" + QString(",16").repeated(511)
                                      << "00 12 00 01 00 00 55 AA 00";
     QTest::newRow("12 picture stored") << "ui_View.ui_12H_SetUserPicture(2, 255, Array(512).fill(8))" << ""
                                        << profileKeys::userPicture(2) << "8" + QString(",8").repeated(511) << "";
@@ -44,7 +44,8 @@ void tst_BridgeSlots::scriptCalls_data()
     QTest::newRow("02 mode") << "ui_View.ui_02H_SetKeyboardMode(1)" << "" << "" << "" << "00 82 00 00 00 00 55 AA 00";
     QTest::newRow("04 sensitivity") << "ui_View.ui_04H_SetButtonSensitivity(9)" << "" << "" << ""
                                     << "00 04 09 00 00 00 55 AA 00";
-    QTest::newRow("13 recovery") << "ui_View.ui_13H_SetRecoveryData()" << "" << "" << "" << "00 13 FF 1F 00 00 55 AA 00";
+    QTest::newRow("13 recovery") << "ui_View.ui_13H_SetRecoveryData()" << "" << "" << ""
+                                 << "00 13 FF 1F 00 00 55 AA 00";
     QTest::newRow("01 report rate") << "ui_View.ui_01H_SetReportRate(3)" << "" << "" << "" << "";
     QTest::newRow("80 firmware") << "ui_View.ui_80H_GetFWVersion()" << "01.05" << "" << ""
                                  << "00 80 00 00 00 00 55 AA 00";
@@ -57,11 +58,12 @@ void tst_BridgeSlots::scriptCalls_data()
     QTest::newRow("88 lighting, none stored") << "ui_View.ui_88H_GetLEDType().length" << "0" << "" << "" << "";
     QTest::newRow("8C8D key matrix") << "ui_View.ui_8C8DH_GetKeyMatrix().length" << "256" << "" << ""
                                      << "00 8C 00 00 00 00 55 AA 00";
-    QTest::newRow("92 picture, none stored") << "ui_View.ui_92H_GetUserPicture(0).join()" << "0" + QString(",0").repeated(511)
-                                             << "" << "" << "";
+    QTest::newRow("92 picture, none stored")
+        << "ui_View.ui_92H_GetUserPicture(0).join()" << "0" + QString(",0").repeated(511) << "" << "" << "";
     QTest::newRow("B0 colours, none stored") << "ui_View.ui_B0H_GetColor().length" << "0" << "" << "" << "";
     QTest::newRow("syncLed") << "ui_View.syncLed(); ui_View.ui_88H_GetLEDType().join()" << "1,4,2,0,0,0,0"
-                             << profileKeys::color << "252,0,0,0,252,0,0,0,252,252,252,0,0,252,252,252,0,252,252,252,252"
+                             << profileKeys::color
+                             << "252,0,0,0,252,0,0,0,252,252,252,0,0,252,252,252,0,252,252,252,252"
                              << "00 88 00 00 00 00 55 AA 00";
     QTest::newRow("getKeydefine") << "ui_View.ui_0C0DH_SetKeyMatrix([41, 0, 58, 0]); ui_View.getKeydefine(1).join()"
                                   << "58,0" << profileKeys::keydefine(0, 0) << "41,0" << "00 0C 00 00 00 00 55 AA 00";
