@@ -1,5 +1,7 @@
 #include "controller/myQQuickView.h"
 
+#include "controller/MacroEncoding.h"
+#include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
 
 #include <QDir>
@@ -267,6 +269,76 @@ QVariantMap myQQuickView::chkLanguages()
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     return m_languages.getGlobalStrings(langCode);
+}
+
+MacroLibrary myQQuickView::macroLibrary()
+{
+    return MacroLibrary(m_state, this);
+}
+
+QStringList myQQuickView::getMacroIniNames()
+{
+    return macroLibrary().names();
+}
+
+QVariant myQQuickView::createMacroIni()
+{
+    return macroLibrary().create();
+}
+
+QVariant myQQuickView::deleteMacroIni(QVariant name)
+{
+    return macroLibrary().remove(name.toString());
+}
+
+void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
+{
+    macroLibrary().rename(oldName.toString(), newName.toString());
+}
+
+QStringList myQQuickView::loadMacroIni(QVariant name)
+{
+    return macroLibrary().load(name.toString());
+}
+
+QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
+{
+    return macroLibrary().save(name.toString(), macros);
+}
+
+QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
+{
+    return macroLibrary().loadConfig(name.toString());
+}
+
+void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
+{
+    macroLibrary().setConfig(name.toString(), config);
+}
+
+void myQQuickView::loadMacroIniFromFile(QVariant name)
+{
+    macroLibrary().importFrom(name.toString());
+}
+
+void myQQuickView::saveMacroIniToFile(QVariant name)
+{
+    macroLibrary().exportTo(name.toString());
+}
+
+void myQQuickView::initMacroIni(uchar maxMacro)
+{
+    macroLibrary().reconcile(maxMacro);
+}
+
+QList<uchar> myQQuickView::macroIncode(QStringList macros)
+{
+    return keyloom::macroIncode(macros, m_state.keyNameMap);
+}
+
+void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
+{
+    MacroUploader(m_state).upload(macroId.toInt(), name.toString());
 }
 
 void myQQuickView::setEnableAudio(bool isEnable)

@@ -4,6 +4,7 @@
 #include "controller/DeviceSettings.h"
 #include "controller/HardwareDefinition.h"
 #include "controller/Languages.h"
+#include "controller/MacroLibrary.h"
 #include "controller/ProfileService.h"
 #include "controller/SoundEffects.h"
 
@@ -97,9 +98,23 @@ public slots:
     void storeReportedLedType(const QVariantList &ledType);
 
     // Macro library files and macro upload.
+    QStringList getMacroIniNames();
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+    QStringList loadMacroIni(QVariant name);
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void initMacroIni(uchar maxMacro);
+    QList<uchar> macroIncode(QStringList macros);
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
 
 private:
     void invokeRoot(const char *function);
+    MacroLibrary macroLibrary();
     ProfileService profileService();
     DeviceSettings deviceSettings();
 
