@@ -1,5 +1,7 @@
 #include "Keyloomctl.h"
 
+#include "MacroCommands.h"
+
 #include "controller/ControllerState.h"
 #include "controller/DeviceSettings.h"
 #include "controller/HardwareDefinition.h"
@@ -71,7 +73,8 @@ QString Keyloomctl::helpText()
                "  apply N                         Switch to profile N and send everything it stores: key matrix,\n"
                "                                  palette, the picture its lighting shows, lighting.\n"
                "  lang list                       The installed languages: code, name, check code state.\n"
-               "  lang check FILE                 The check code (\"font/cs\") a language file needs.\n");
+               "  lang check FILE                 The check code (\"font/cs\") a language file needs.\n")
+        + MacroCommands::helpText();
 }
 
 int Keyloomctl::usage(const QString &message)
@@ -128,6 +131,11 @@ int Keyloomctl::run(const QStringList &command)
     const QStringList args = command.mid(1);
     if (name == QLatin1String("lang"))
         return lang(args);
+    if (name == QLatin1String("macro")) {
+        checkDevice();
+        QTextStream in(stdin);
+        return MacroCommands(m_state, m_link, in, m_out, m_err).run(args);
+    }
 
     using Handler = int (Keyloomctl::*)(const QStringList &);
     static const QList<QPair<QString, Handler>> withArguments = {
