@@ -16,6 +16,7 @@ Widget::Widget(QWidget *parent)
 
     checkTimer.setInterval(checkDelayMs);
     checkTimer.setSingleShot(true);
+    checkTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     connect(&checkTimer, &QTimer::timeout, this, &Widget::checkDevice);
     connect(&deviceMonitor, &DeviceMonitor::deviceChanged, this, &Widget::deviceChanged);
     // The reader runs on a pool thread; the profile is written on this one.

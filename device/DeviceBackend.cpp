@@ -6,8 +6,8 @@
 #include "device/WireLog.h"
 
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace keyloom {
 
@@ -18,7 +18,7 @@ const QString wireLogOption = QStringLiteral("--wire-log");
 
 struct Selection
 {
-    QMutex lock;
+    std::mutex lock;
     std::shared_ptr<HidBackend> backend;
 };
 
@@ -80,7 +80,7 @@ QString DeviceOptions::helpText()
 bool selectDeviceBackend(const DeviceOptions &options, QString &error)
 {
     Selection &s = selection();
-    QMutexLocker lock(&s.lock);
+    std::unique_lock lock(s.lock);
     if (options.virtualKeyboard) {
         // Absolute now: the program changes its current directory after parsing.
         const QString stateFile =
@@ -114,14 +114,14 @@ bool selectDeviceBackend(const DeviceOptions &options, QString &error)
 void setDeviceBackend(std::shared_ptr<HidBackend> backend)
 {
     Selection &s = selection();
-    QMutexLocker lock(&s.lock);
+    std::unique_lock lock(s.lock);
     s.backend = std::move(backend);
 }
 
 std::shared_ptr<HidBackend> deviceBackend()
 {
     Selection &s = selection();
-    QMutexLocker lock(&s.lock);
+    std::unique_lock lock(s.lock);
     if (!s.backend)
         s.backend = std::make_shared<HidapiBackend>();
     return s.backend;
@@ -130,7 +130,7 @@ std::shared_ptr<HidBackend> deviceBackend()
 std::shared_ptr<VirtualKeyboard> virtualKeyboard()
 {
     Selection &s = selection();
-    QMutexLocker lock(&s.lock);
+    std::unique_lock lock(s.lock);
     return std::dynamic_pointer_cast<VirtualKeyboard>(s.backend);
 }
 

@@ -5,28 +5,44 @@
 #include "device/HidBackend.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 void Hid_Thread::startReader(uint did)
 {
     stopReader();
     readerRunning = true;
-    readerFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this, did] { readerLoop(did); });
+    readerTask.started();
+    keyloom::runOnPool([this, did] {
+        readerLoop(did);
+        readerTask.finished();
+    });
 }
 
 void Hid_Thread::stopReader()
 {
     readerRunning = false;
     // Also waits for a reader that ended by itself and may still be returning.
-    readerFuture.waitForFinished();
+    readerTask.waitIdle();
+}
+
+void Hid_Thread::reportLedType(const QVariantList &ledType)
+{
+    // Queued to the link's thread: the receivers store the values in a settings object
+    // that belongs to that thread.
+    KEYLOOM_HANDOFF_SEND(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, ledType] {
+            KEYLOOM_HANDOFF_RECEIVE(this);
+            emit ledTypeReported(ledType);
+        },
+        Qt::QueuedConnection);
 }
 
 void Hid_Thread::readerLoop(uint did)
 {
     {
-        QMutexLocker lock(&devicesLock);
+        std::lock_guard lock(devicesLock);
         if (did >= uint(devices.size()) || devices.at(did).path2.isEmpty()) {
             readerRunning = false;
             return;
@@ -46,8 +62,7 @@ void Hid_Thread::readerLoop(uint did)
             QVariantList ledType;
             for (int i = 4; i <= 10; ++i)
                 ledType.append(int(report[i]));
-            // The settings object belongs to the GUI thread: it stores the values there.
-            emit ledTypeReported(ledType);
+            reportLedType(ledType);
         }
         if (eventHandle) {
             backend->close(eventHandle);

@@ -6,9 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstring>
@@ -57,19 +55,19 @@ void Hid_Thread::findDevices(const QList<DevInfo> &infos)
             }
         }
     }
-    QMutexLocker lock(&devicesLock);
+    std::lock_guard lock(devicesLock);
     devices = records;
 }
 
 QList<DevRecord> Hid_Thread::deviceList() const
 {
-    QMutexLocker lock(&devicesLock);
+    std::lock_guard lock(devicesLock);
     return devices;
 }
 
 quint32 Hid_Thread::reportLengthOf(uint did) const
 {
-    QMutexLocker lock(&devicesLock);
+    std::lock_guard lock(devicesLock);
     return did < uint(devices.size()) ? devices.at(did).reportLength : 0;
 }
 
@@ -87,7 +85,7 @@ HidHandle *Hid_Thread::openInterface(uint did, bool event)
 {
     QString path;
     {
-        QMutexLocker lock(&devicesLock);
+        std::lock_guard lock(devicesLock);
         if (did < uint(devices.size()))
             path = event ? devices.at(did).path2 : devices.at(did).path;
     }
@@ -101,7 +99,7 @@ HidHandle *Hid_Thread::openInterface(uint did, bool event)
     handle = backend->open(path.toLatin1());
     if (!handle) {
         // Gone: further attempts fail at once until the next poll rebuilds the list.
-        QMutexLocker lock(&devicesLock);
+        std::lock_guard lock(devicesLock);
         if (did < uint(devices.size())) {
             QString &recorded = event ? devices[did].path2 : devices[did].path;
             if (recorded == path)
@@ -123,12 +121,12 @@ void Hid_Thread::swichCurDevice(uint did)
 
 bool Hid_Thread::acquireLink()
 {
-    if (linkFree.tryAcquire())
+    if (linkFree.tryTake())
         return true;
     // Each wait ends early when the channel is given back, so back-to-back commands follow
     // each other without losing the rest of a pause.
     for (int waits = 0; waits < linkWaits; ++waits) {
-        if (linkFree.tryAcquire(1, outputPauseMs))
+        if (linkFree.tryTake(outputPauseMs))
             return true;
         QCoreApplication::processEvents();
     }
@@ -137,12 +135,12 @@ bool Hid_Thread::acquireLink()
 
 bool Hid_Thread::isLinkFree() const
 {
-    return linkFree.available() > 0;
+    return linkFree.isFree();
 }
 
 void Hid_Thread::releaseLink()
 {
-    linkFree.release();
+    linkFree.give();
 }
 
 void Hid_Thread::closeCommandHandle()
@@ -242,16 +240,14 @@ bool Hid_Thread::queryTransfer(int length)
 
 void Hid_Thread::startSend(int length)
 {
-    QMutexLocker lock(&sendLock);
-    sendFuture = QtConcurrent::run(QThreadPool::globalInstance(), [this, length] { sendCommand(length); });
+    sendTasks.started();
+    keyloom::runOnPool([this, length] {
+        sendCommand(length);
+        sendTasks.finished();
+    });
 }
 
 void Hid_Thread::waitForSend()
 {
-    QFuture<void> pending;
-    {
-        QMutexLocker lock(&sendLock);
-        pending = sendFuture;
-    }
-    pending.waitForFinished();
+    sendTasks.waitIdle();
 }

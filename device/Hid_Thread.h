@@ -1,16 +1,15 @@
 #pragma once
 
 #include "device/DevInfo.h"
+#include "device/ThreadHandoff.h"
 
-#include <QFuture>
 #include <QList>
-#include <QMutex>
-#include <QSemaphore>
 #include <QThread>
 #include <QVariantList>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class HidBackend;
 struct HidHandle;
@@ -56,6 +55,7 @@ public:
 
     // Transport: acquireLink takes the channel; both transfers release it on every path.
     bool acquireLink();
+    void releaseLink();
     bool sendCommand(int length);
     bool queryCommand(int length);
     bool isLinkFree() const;
@@ -65,7 +65,7 @@ public:
     void stopReader();
     bool isReaderRunning() const { return readerRunning.load(); }
 
-    // Waits until the write command issued last has finished its transfer.
+    // Waits until every write command issued so far has finished its transfer.
     void waitForSend();
 
 public slots:
@@ -101,8 +101,8 @@ public slots:
 
 signals:
     // The keyboard reported lighting changed on the keyboard itself: the seven values
-    // type, brightness, speed, direction, color, bl0, bl1 (as ints). Emitted from the
-    // reader's thread; receivers on the GUI thread get it queued.
+    // type, brightness, speed, direction, color, bl0, bl1 (as ints). The reader queues it
+    // to the link's own (GUI) thread, where it is emitted.
     void ledTypeReported(const QVariantList &ledType);
 
 private:
@@ -120,15 +120,15 @@ private:
     bool queryTransfer(int length);
     bool transferChecks(uint did);
 
-    void releaseLink();
     void closeCommandHandle();
     HidHandle *openInterface(uint did, bool event);
     quint32 reportLengthOf(uint did) const;
     void readerLoop(uint did);
+    void reportLedType(const QVariantList &ledType);
 
     std::shared_ptr<HidBackend> backend;
 
-    mutable QMutex devicesLock; // the poll replaces the list; transfers and the reader read it
+    mutable std::mutex devicesLock; // the poll replaces the list; transfers and the reader read it
     QList<DevRecord> devices;
     std::atomic<uint> curDevice{0};
     HidHandle *cmdHandle = nullptr;
@@ -139,11 +139,9 @@ private:
     uchar payload[payloadSize] = {};
     // The command channel: one token, taken by the issuing thread, given back by the
     // transfer on whichever thread it ran.
-    QSemaphore linkFree{1};
-
-    QMutex sendLock;
-    QFuture<void> sendFuture;
+    keyloom::ChannelToken linkFree;
+    keyloom::TaskCounter sendTasks;
 
     std::atomic<bool> readerRunning{false};
-    QFuture<void> readerFuture;
+    keyloom::TaskCounter readerTask; // lets stopReader wait for the reader's end
 };

@@ -2,7 +2,6 @@
 
 #include "device/WireLog.h"
 
-#include <QMutexLocker>
 
 #include <hidapi.h>
 
@@ -37,7 +36,7 @@ QList<HidDeviceInfo> HidapiBackend::enumerate(quint16 vendorId, quint16 productI
     }
     hid_free_enumeration(list);
 
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_usagePages.clear();
     for (const HidDeviceInfo &info : found)
         m_usagePages.insert(info.path, info.usagePage);
@@ -51,7 +50,7 @@ HidHandle *HidapiBackend::open(const QByteArray &path)
         return nullptr;
     auto *handle = new HidHandle;
     handle->device = device;
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     handle->eventInterface = m_eventUsagePage != 0 && m_usagePages.value(path) == m_eventUsagePage;
     return handle;
 }

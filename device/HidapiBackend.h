@@ -3,9 +3,9 @@
 #include "device/HidBackend.h"
 
 #include <QHash>
-#include <QMutex>
 
 #include <memory>
+#include <mutex>
 
 class WireLog;
 
@@ -30,6 +30,6 @@ public:
 private:
     std::shared_ptr<WireLog> m_log;
     quint16 m_eventUsagePage;
-    QMutex m_lock;
+    std::mutex m_lock;
     QHash<QByteArray, quint16> m_usagePages; // path -> usage page, from the last enumeration
 };

@@ -1,9 +1,7 @@
 #include "device/VirtualKeyboard.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
-#include <QMutexLocker>
 #include <QSaveFile>
 
 #include <cstring>
@@ -69,7 +67,7 @@ QList<HidDeviceInfo> VirtualKeyboard::defaultInterfaces()
 
 void VirtualKeyboard::setInterfaces(const QList<HidDeviceInfo> &interfaces)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_interfaces = interfaces;
 }
 
@@ -88,7 +86,8 @@ VirtualKeyboard::Role VirtualKeyboard::roleOf(const QByteArray &path) const
 
 QList<HidDeviceInfo> VirtualKeyboard::enumerate(quint16 vendor, quint16 product)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
+    ++m_enumerates;
     QList<HidDeviceInfo> found;
     if (m_unplugged)
         return found;
@@ -100,7 +99,7 @@ QList<HidDeviceInfo> VirtualKeyboard::enumerate(quint16 vendor, quint16 product)
 
 HidHandle *VirtualKeyboard::open(const QByteArray &path)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     ++m_opens;
     const Role role = roleOf(path);
@@ -111,19 +110,23 @@ HidHandle *VirtualKeyboard::open(const QByteArray &path)
             --m_failOpens;
         return nullptr;
     }
+    if (role == Role::Event)
+        m_maxOpenEventHandles = std::max(m_maxOpenEventHandles, ++m_openEventHandles);
     return new HidHandle{path, m_plugGeneration, role == Role::Command};
 }
 
 void VirtualKeyboard::close(HidHandle *handle)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
+    if (handle && !handle->command)
+        --m_openEventHandles;
     delete handle;
 }
 
 int VirtualKeyboard::setNonblocking(HidHandle *handle, bool)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     return usable(handle) ? 0 : -1;
 }
@@ -154,12 +157,12 @@ void VirtualKeyboard::unplugLocked()
     m_pending = Pending();
     m_dataQueue.clear();
     m_eventQueue.clear();
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 int VirtualKeyboard::sendFeatureReport(HidHandle *handle, const uchar *data, size_t length)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     if (!usable(handle) || !handle->command || !reportCrossing() || length < size_t(featureLength))
         return -1;
@@ -170,7 +173,7 @@ int VirtualKeyboard::sendFeatureReport(HidHandle *handle, const uchar *data, siz
 
 int VirtualKeyboard::getFeatureReport(HidHandle *handle, uchar *data, size_t length)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     if (!usable(handle) || !handle->command || !reportCrossing() || length < size_t(featureLength))
         return -1;
@@ -181,7 +184,7 @@ int VirtualKeyboard::getFeatureReport(HidHandle *handle, uchar *data, size_t len
 
 int VirtualKeyboard::write(HidHandle *handle, const uchar *data, size_t length)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     if (!usable(handle) || !handle->command || !reportCrossing() || length < 1)
         return -1;
@@ -198,18 +201,18 @@ int VirtualKeyboard::write(HidHandle *handle, const uchar *data, size_t length)
 
 int VirtualKeyboard::readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     ++m_calls;
     if (!usable(handle))
         return -1;
     const quint64 generation = handle->generation;
     QList<QByteArray> &queue = handle->command ? m_dataQueue : m_eventQueue;
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     const auto ready = [&] { return !queue.isEmpty() && !(handle->command && m_stalled); };
-    while (!ready() && !m_unplugged && generation == m_plugGeneration) {
-        if (!m_arrived.wait(&m_lock, deadline))
-            break;
-    }
+    const auto settled = [&] { return ready() || m_unplugged || generation != m_plugGeneration; };
+    if (timeoutMs < 0)
+        m_arrived.wait(lock, settled);
+    else
+        m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), settled);
     if (m_unplugged || generation != m_plugGeneration)
         return -1;
     if (!ready())
@@ -357,7 +360,7 @@ void VirtualKeyboard::queueBlocksLocked(const uchar *bytes, int length)
 {
     for (int offset = 0; offset < length; offset += blockChunk)
         m_dataQueue.append(QByteArray(reinterpret_cast<const char *>(bytes + offset), blockChunk));
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 void VirtualKeyboard::saveLocked()
@@ -373,13 +376,13 @@ void VirtualKeyboard::saveLocked()
 
 VirtualKeyboardState VirtualKeyboard::state() const
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     return m_state;
 }
 
 void VirtualKeyboard::setState(const VirtualKeyboardState &state)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_state = state;
     if (m_state.currentProfile >= VirtualKeyboardState::profileCount)
         m_state.currentProfile = 0;
@@ -390,7 +393,7 @@ void VirtualKeyboard::changeLightingOnKeyboard(const std::array<uchar, 7> &light
 {
     QByteArray report(12, '\0');
     {
-        QMutexLocker lock(&m_lock);
+        std::unique_lock lock(m_lock);
         m_state.profiles[m_state.currentProfile].lighting = lighting;
         saveLocked();
     }
@@ -400,16 +403,16 @@ void VirtualKeyboard::changeLightingOnKeyboard(const std::array<uchar, 7> &light
 
 void VirtualKeyboard::sendEventReport(const QByteArray &report)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     if (m_unplugged)
         return;
     m_eventQueue.append(report);
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 void VirtualKeyboard::setUnplugged(bool unplugged)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     if (unplugged && !m_unplugged)
         unplugLocked();
     m_unplugged = unplugged;
@@ -417,49 +420,61 @@ void VirtualKeyboard::setUnplugged(bool unplugged)
 
 bool VirtualKeyboard::isUnplugged() const
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     return m_unplugged;
 }
 
 void VirtualKeyboard::unplugAfterReports(int n)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_unplugAfter = n;
 }
 
 void VirtualKeyboard::failOpens(int count)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_failOpens = count;
 }
 
 void VirtualKeyboard::stallDataReports(bool stalled)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_stalled = stalled;
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 void VirtualKeyboard::failCall(int n)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_failCall = n;
 }
 
 void VirtualKeyboard::shortenNextRead(int bytes)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_shortRead = bytes;
 }
 
 int VirtualKeyboard::callCount() const
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     return m_calls;
 }
 
 int VirtualKeyboard::openCount() const
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     return m_opens;
+}
+
+int VirtualKeyboard::enumerateCount() const
+{
+    std::unique_lock lock(m_lock);
+    return m_enumerates;
+}
+
+int VirtualKeyboard::maxOpenEventHandles() const
+{
+    std::unique_lock lock(m_lock);
+    return m_maxOpenEventHandles;
 }

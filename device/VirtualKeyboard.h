@@ -5,9 +5,10 @@
 #include "device/WireLog.h"
 
 #include <QList>
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 // A model of the keyboard's firmware behind the HidBackend seam. It shows two interfaces
 // (command 0xFF01/0x0001, event 0xFF02/0x0001), answers every command of the link from its
@@ -69,6 +70,9 @@ public:
     // Backend calls made so far (every method but enumerate), for "nothing reached the wire".
     int callCount() const;
     int openCount() const;
+    int enumerateCount() const;
+    // The most event-interface handles that were open at the same time.
+    int maxOpenEventHandles() const;
 
 private:
     enum class Role { None, Command, Event };
@@ -90,8 +94,8 @@ private:
     void saveLocked();
     Role roleOf(const QByteArray &path) const;
 
-    mutable QMutex m_lock;
-    QWaitCondition m_arrived;
+    mutable std::mutex m_lock;
+    std::condition_variable m_arrived;
     VirtualKeyboardState m_state;
     QString m_stateFile;
     WireLog m_log;
@@ -113,4 +117,7 @@ private:
     int m_shortRead = -1;
     int m_calls = 0;
     int m_opens = 0;
+    int m_enumerates = 0;
+    int m_openEventHandles = 0;
+    int m_maxOpenEventHandles = 0;
 };

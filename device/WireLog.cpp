@@ -1,6 +1,5 @@
 #include "device/WireLog.h"
 
-#include <QMutexLocker>
 
 WireLog::WireLog()
 {
@@ -9,7 +8,7 @@ WireLog::WireLog()
 
 bool WireLog::setFile(const QString &path)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     if (m_file.isOpen())
         m_file.close();
     m_file.setFileName(path);
@@ -18,7 +17,7 @@ bool WireLog::setFile(const QString &path)
 
 void WireLog::setKeepEntries(bool keep)
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_keep = keep;
 }
 
@@ -27,7 +26,7 @@ void WireLog::record(Kind kind, const uchar *data, size_t length)
     Entry entry;
     entry.kind = kind;
     entry.data = QByteArray(reinterpret_cast<const char *>(data), qsizetype(length));
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     entry.tUs = m_clock.nsecsElapsed() / 1000;
     if (m_file.isOpen()) {
         m_file.write(jsonLine(entry));
@@ -39,13 +38,13 @@ void WireLog::record(Kind kind, const uchar *data, size_t length)
 
 QList<WireLog::Entry> WireLog::entries() const
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     return m_entries;
 }
 
 void WireLog::clear()
 {
-    QMutexLocker lock(&m_lock);
+    std::unique_lock lock(m_lock);
     m_entries.clear();
 }
 

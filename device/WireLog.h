@@ -4,8 +4,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 // Every report that crosses the wire, in order, with a monotonic time stamp. Kept in
 // memory for tests and the benchmark, and optionally written to a file as one JSON object
@@ -40,7 +41,7 @@ public:
     static QByteArray jsonLine(const Entry &entry);
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QElapsedTimer m_clock;
     QList<Entry> m_entries;
     QFile m_file;
