@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
     const double floorMs = reportsPerApply * double(Hid_Thread::outputPauseMs);
     const double apply = median(applyMs);
 
+    keyboard->wireLog().clear();
     std::vector<double> readUs;
     uchar v[7] = {};
     for (int i = 0; i < reads; ++i) {
@@ -109,7 +110,11 @@ int main(int argc, char *argv[])
     std::printf("pause floor: %.2f ms (%d output reports x %d ms)\n", floorMs, reportsPerApply,
                 Hid_Thread::outputPauseMs);
     std::printf("ratio: %.3f\n", floorMs > 0 ? apply / floorMs : 0.0);
-    std::printf("read 0x88 round trip: %.1f us (median of %d)\n", median(readUs), reads);
+    const QList<WireLog::Entry> wire = keyboard->wireLog().entries();
+    const auto answers = std::count_if(wire.begin(), wire.end(),
+                                       [](const WireLog::Entry &e) { return e.kind == WireLog::Kind::FeatureIn; });
+    std::printf("read 0x88 round trip: %.1f us (median of %d, %d answers on the wire)\n", median(readUs), reads,
+                int(answers));
     keyloom::setDeviceBackend(nullptr);
     return 0;
 }
