@@ -3,6 +3,7 @@
 #include "controller/MacroEncoding.h"
 #include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
+#include "device/DeviceBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,11 @@ void myQQuickView::invokeRoot(const char *function)
 {
     if (QQuickItem *root = rootObject())
         QMetaObject::invokeMethod(root, function, Qt::QueuedConnection);
+}
+
+bool myQQuickView::isVirtualKeyboard() const
+{
+    return keyloom::virtualKeyboard() != nullptr;
 }
 
 void myQQuickView::initUI()

@@ -19,6 +19,9 @@
 class myQQuickView : public QQuickWidget
 {
     Q_OBJECT
+    // True when the device link talks to the simulated keyboard (--virtual-keyboard); the
+    // interface marks it so that nobody takes it for the real one.
+    Q_PROPERTY(bool virtualKeyboard READ isVirtualKeyboard CONSTANT)
 public:
     explicit myQQuickView(QWidget *parent = nullptr);
     ~myQQuickView() override;
@@ -27,6 +30,7 @@ public:
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
 
     ControllerState &state() { return m_state; }
+    bool isVirtualKeyboard() const;
     SoundEffects &sound() { return *m_sound; }
 
     // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and

@@ -1,40 +1,108 @@
 import QtQuick
+import "basic"
+import "V6"
 
-// The interface's root. Invisible until the start-up sequence calls run().
+// The interface's root: global look, start-up and closing animations, the busy guard,
+// window dragging, the bars, the logo and the global settings container. Invisible until
+// the start-up sequence calls run().
 Item {
     id: mainIten
     width: 1000
     height: 600
     visible: false
+    clip: true
 
     // Set by initUI(); the start-up sequence guarantees it happens before run().
     property bool initialized: false
+    // True while setProtectUI's interval runs: the view takes no input.
     property bool busy: false
 
-    // A key of the desktop went down or up (USB usage code); the pages that record or
-    // preview keys listen to it.
+    // The look every document reads, owned by the global settings page.
+    property int globalSetting_size: page_Globalsetting._Size
+    property color globalSetting_color: page_Globalsetting._Color
+    property color globalSetting_color_enable: page_Globalsetting._ColorEnable
+    property color globalSetting_color_disable: page_Globalsetting._ColorDisable
+    property int animation_speed: page_Globalsetting._AnimationSpeed
+    property var globalSetting_stringList: page_Globalsetting._StringList
+    property string globalSetting_fontFamily: page_Globalsetting._FontFamily
+    property string globalSetting_url: page_Globalsetting._Url
+    property int skin_No: page_Globalsetting.skin_No
+    property bool isCustomBackground: page_Globalsetting.isCustomBackground
+    property string sourceCustomBackground: ""
+
+    property bool globalSettingOpen: false
+    // Started with a simulated keyboard: the frame says so, always.
+    readonly property bool virtualKeyboardInUse: typeof ui_View !== "undefined" && ui_View !== null
+                                                 && ui_View.virtualKeyboard === true
+
+    // Skin pictures: "file:modules/img/skin<N>/<path>", read from beside the executable.
+    readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
+    readonly property string img_background: skinPath + "background.png"
+    readonly property string img_frameBackground: skinPath + "frame/frameBackground.png"
+    readonly property string img_decoration1: skinPath + "frame/decoration1.png"
+    readonly property string img_decoration2: skinPath + "frame/decoration2.png"
+    readonly property string img_web_0: skinPath + "frame/web_0.png"
+    readonly property string img_web_1: skinPath + "frame/web_1.png"
+    readonly property string img_slider_BASE: skinPath + "common/slider_BASE.png"
+    readonly property string img_draw_line: skinPath + "common/draw_line.png"
+    readonly property string img_filelist_BASE: skinPath + "common/filelist_BASE.png"
+    readonly property string img_draw_inputValue: skinPath + "common/draw_inputValue.png"
+    readonly property string img_draw_paletteIndex: skinPath + "common/draw_paletteIndex.png"
+    readonly property string img_draw_palette: skinPath + "common/draw_palette.png"
+    readonly property string img_checkbox_0: skinPath + "common/checkbox_0.png"
+    readonly property string img_checkbox_1: skinPath + "common/checkbox_1.png"
+    readonly property string img_reset_0: skinPath + "common/reset_0.png"
+    readonly property string img_reset_1: skinPath + "common/reset_1.png"
+    readonly property string img_apply_0: skinPath + "common/apply_0.png"
+    readonly property string img_apply_1: skinPath + "common/apply_1.png"
+    readonly property string img_fram_2btn: skinPath + "common/fram_2btn.png"
+    readonly property string img_add_0: skinPath + "common/add_0.png"
+    readonly property string img_add_1: skinPath + "common/add_1.png"
+    readonly property string img_delete_0: skinPath + "common/delete_0.png"
+    readonly property string img_delete_1: skinPath + "common/delete_1.png"
+    readonly property string img_record_0: skinPath + "common/record_0.png"
+    readonly property string img_record_1: skinPath + "common/record_1.png"
+    readonly property string img_stop_0: skinPath + "common/stop_0.png"
+    readonly property string img_stop_1: skinPath + "common/stop_1.png"
+    readonly property string img_solid_delete_0: skinPath + "common/solid-delete_0.png"
+    readonly property string img_solid_delete_1: skinPath + "common/solid-delete_1.png"
+    readonly property string img_solid_cut_0: skinPath + "common/solid-cut_0.png"
+    readonly property string img_solid_cut_1: skinPath + "common/solid-cut_1.png"
+    readonly property string img_solid_paste_0: skinPath + "common/solid-paste_0.png"
+    readonly property string img_solid_paste_1: skinPath + "common/solid-paste_1.png"
+    readonly property string img_solid_copy_0: skinPath + "common/solid-copy_0.png"
+    readonly property string img_solid_copy_1: skinPath + "common/solid-copy_1.png"
+    readonly property string img_slider_FILLER_0: skinPath + "common/slider_FILLER_0.png"
+    readonly property string img_slider_FILLER_1: skinPath + "common/slider_FILLER_1.png"
+    readonly property string img_btnFileListFrame: skinPath + "common/btnFileListFrame.png"
+    readonly property string img_btnFrame: skinPath + "common/btnFrame.png"
+    readonly property string img_listUpContainer: skinPath + "list_up/listUpContainer.png"
+    readonly property string img_applicationSetting_0: skinPath + "list_up/applicationSetting_0.png"
+    readonly property string img_applicationSetting_1: skinPath + "list_up/applicationSetting_1.png"
+    readonly property string img_applicationMinimize_0: skinPath + "list_up/applicationMinimize_0.png"
+    readonly property string img_applicationMinimize_1: skinPath + "list_up/applicationMinimize_1.png"
+    readonly property string img_listDnContainer: skinPath + "list_dn/listDnContainer.png"
+    readonly property string img_listPfContainer: skinPath + "list_pf/listPfContainer.png"
+    readonly property string img_profileFW_0: skinPath + "list_pf/profileFW_0.png"
+    readonly property string img_profileFW_1: skinPath + "list_pf/profileFW_1.png"
+    readonly property string img_listFnBtn_0: skinPath + "list_fn/listFnBtn_0.png"
+    readonly property string img_listFnBtn_1: skinPath + "list_fn/listFnBtn_1.png"
+    readonly property string img_fnKeydefine_0: skinPath + "list_fn/fnKeydefine_0.png"
+    readonly property string img_fnKeydefine_1: skinPath + "list_fn/fnKeydefine_1.png"
+    readonly property string img_fnMacro_0: skinPath + "list_fn/fnMacro_0.png"
+    readonly property string img_fnMacro_1: skinPath + "list_fn/fnMacro_1.png"
+    readonly property string img_fnColor_0: skinPath + "list_fn/fnColor_0.png"
+    readonly property string img_fnColor_1: skinPath + "list_fn/fnColor_1.png"
+    readonly property string img_globalsettingBackground: skinPath + "list_center/globalsettingBackground.png"
+    readonly property string img_fnKeydefineBackground: skinPath + "list_center/fnKeydefineBackground.png"
+    readonly property string img_fnColorBackground: skinPath + "list_center/fnColorBackground.png"
+    readonly property string img_fnCommonBackground: skinPath + "list_center/fnCommonBackground.png"
+
+    // A key of the desktop went down or up (USB usage code).
     signal msg_KB(bool isDown, int usbCode)
 
-    function initUI() {
-        initialized = true
-    }
+    onMsg_KB: function (isDown, usbCode) { mainItem_V6.msg_KB(isDown, usbCode) }
 
-    function run() {
-        visible = true
-    }
-
-    function zzzWombal() {
-    }
-
-    function detectKeyboard(isDown, usbCode) {
-        msg_KB(isDown, usbCode)
-    }
-
-    // Mouse buttons are accepted and not used.
-    function detectMouse(isDown, vellCode, x, y) {
-    }
-
-    // Busy guard: the view takes no input until the interval has passed.
     function setProtectUI(interval) {
         busy = true
         ui_View.setEnabled(false)
@@ -42,8 +110,77 @@ Item {
         protectTimer.restart()
     }
 
+    function initUI() {
+        try {
+            page_Globalsetting.initUI()
+            mainItem_V6.initUI()
+        } finally {
+            initialized = true
+        }
+    }
+
+    function run() {
+        startupAnim.restart()
+    }
+
+    function zzzWombal() {
+        mainItem_V6.zzzWombal()
+    }
+
+    function detectKeyboard(isDown, usbCode) {
+        msg_KB(isDown, usbCode)
+    }
+
+    // Mouse buttons of the desktop are accepted and not used.
+    function detectMouse(isDown, vellCode, x, y) {
+    }
+
+    function setSkin() {
+        menu_Down.setSkin()
+        mainItem_V6.setSkin()
+    }
+
+    function translateStrings(code) {
+        page_Globalsetting.translateStrings()
+        mainItem_V6.translateStrings(code)
+    }
+
+    function toggleGlobalSetting() {
+        ui_View.playMedia_Index(0x02)
+        if (globalSettingOpen)
+            closeGlobalSetting()
+        else
+            openGlobalSetting()
+    }
+
+    // Opening during the slide-out finishes it first; during the slide-in it just finishes.
+    function openGlobalSetting() {
+        globalSettingOpen = true
+        if (settingOpenAnim.running) {
+            settingOpenAnim.complete()
+            return
+        }
+        if (settingCloseAnim.running)
+            settingCloseAnim.complete()
+        globalSettingContainer.visible = true
+        settingOpenAnim.start()
+    }
+
+    // Closing during the slide-in finishes it first; during the slide-out it just finishes.
+    function closeGlobalSetting() {
+        globalSettingOpen = false
+        if (settingCloseAnim.running) {
+            settingCloseAnim.complete()
+            return
+        }
+        if (settingOpenAnim.running)
+            settingOpenAnim.complete()
+        settingCloseAnim.start()
+    }
+
     Timer {
         id: protectTimer
+        interval: 1000
         repeat: false
         onTriggered: {
             ui_View.setEnabled(true)
@@ -51,48 +188,185 @@ Item {
         }
     }
 
-    Rectangle {
-        id: frame
-        anchors.fill: parent
-        radius: 12
-        color: "#E0181C22"
-        border.color: "#FF00C8D8"
-        border.width: 1
+    SequentialAnimation {
+        id: startupAnim
+        ScriptAction {
+            script: {
+                mainIten.visible = true
+                ui_View.playMedia_Index(0x01)
+            }
+        }
+        NumberAnimation {
+            target: logo; property: "opacity"; from: 0; to: 1
+            easing.type: Easing.InCirc; duration: mainIten.animation_speed
+        }
+        NumberAnimation {
+            target: logo; property: "y"; from: 270; to: 4
+            easing.type: Easing.OutExpo; duration: 1.5 * mainIten.animation_speed
+        }
+        ParallelAnimation {
+            NumberAnimation {
+                target: environment; property: "opacity"; from: 0; to: 1
+                easing.type: Easing.OutCirc; duration: mainIten.animation_speed
+            }
+            NumberAnimation {
+                target: decoration; property: "opacity"; from: 0; to: 1
+                easing.type: Easing.OutCirc; duration: mainIten.animation_speed
+            }
+        }
+        ParallelAnimation {
+            ScriptAction { script: mainItem_V6.powerOn() }
+            NumberAnimation {
+                target: menu_Up; property: "y"; from: -600; to: 0
+                easing.type: Easing.OutElastic; duration: mainIten.animation_speed
+            }
+            NumberAnimation {
+                target: menu_Down; property: "y"; from: 600; to: 600 - menu_Down.height
+                easing.type: Easing.OutElastic; duration: mainIten.animation_speed
+            }
+        }
+    }
 
-        Text {
-            anchors.centerIn: parent
-            text: "Keyloom"
-            color: "#FF00FFFF"
-            font.pixelSize: 28
-            font.family: "Arial"
+    NumberAnimation {
+        id: closingAnim
+        target: mainIten; property: "height"; from: 600; to: 0
+        easing.type: Easing.InOutCubic; duration: mainIten.animation_speed
+        onStopped: ui_Ctl.onMinimize()
+    }
+
+    NumberAnimation {
+        id: settingOpenAnim
+        target: globalSettingContent; property: "x"; from: 340; to: 0
+        easing.type: Easing.OutCubic; duration: 0.8 * mainIten.animation_speed
+    }
+    NumberAnimation {
+        id: settingCloseAnim
+        target: globalSettingContent; property: "x"; from: 0; to: 340
+        easing.type: Easing.OutCubic; duration: 0.8 * mainIten.animation_speed
+        onStopped: globalSettingContainer.visible = false
+    }
+
+    // Pressing on an empty part of the window drags the window.
+    MouseArea {
+        id: dragArea
+        anchors.fill: parent
+        property real pressX: 0
+        property real pressY: 0
+        onPressed: function (mouse) {
+            pressX = mouse.x
+            pressY = mouse.y
+        }
+        onPositionChanged: function (mouse) {
+            ui_Ctl.onXChanged(mouse.x - pressX)
+            ui_Ctl.onYChanged(mouse.y - pressY)
+        }
+    }
+
+    BusyIndicator {
+        id: busyIndicator
+        objectName: "busyIndicator"
+        z: 99
+        anchors.centerIn: parent
+        running: mainIten.busy
+    }
+
+    Environment {
+        id: environment
+        objectName: "environment"
+        opacity: 0
+    }
+
+    Main_V6 {
+        id: mainItem_V6
+        objectName: "mainItem_V6"
+        functionsEnabled: !mainIten.globalSettingOpen
+    }
+
+    Environment_Decoration {
+        id: decoration
+        objectName: "decoration"
+        opacity: 0
+    }
+
+    Menu_Down {
+        id: menu_Down
+        objectName: "menu_Down"
+        y: 600
+        enabled: !mainIten.globalSettingOpen
+        opacity: 0.2 + 0.8 * enabled
+    }
+
+    Menu_Up {
+        id: menu_Up
+        objectName: "menu_Up"
+        y: -600
+        settingOpen: mainIten.globalSettingOpen
+        onSettingClicked: mainIten.toggleGlobalSetting()
+        onCloseClicked: closingAnim.restart()
+    }
+
+    Image {
+        id: logo
+        objectName: "logo"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 270
+        opacity: 0
+        asynchronous: true
+        source: logoArea.containsMouse ? mainIten.img_web_1 : mainIten.img_web_0
+        MouseArea {
+            id: logoArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                ui_View.playMedia_Index(0x03)
+                Qt.openUrlExternally(mainIten.globalSetting_url)
+            }
         }
     }
 
     Item {
-        id: busyIndicator
-        anchors.centerIn: parent
-        width: 48
-        height: 48
-        visible: mainIten.busy
+        id: globalSettingContainer
+        objectName: "globalSettingContainer"
+        x: 5
+        y: 27
+        width: 340
+        height: 420
+        clip: true
+        visible: false
+        Item {
+            id: globalSettingContent
+            objectName: "globalSettingContent"
+            x: 340
+            width: 340
+            height: 420
+            Page_Globalsetting {
+                id: page_Globalsetting
+                objectName: "page_Globalsetting"
+            }
+        }
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: "transparent"
-            border.color: "#FF00FFFF"
-            border.width: 4
-        }
-        Rectangle {
-            width: 12; height: 12; radius: 6
-            color: "#FF00FFFF"
-            x: parent.width / 2 - width / 2
-            y: -2
-        }
-        RotationAnimation on rotation {
-            running: busyIndicator.visible
-            from: 0; to: 360
-            duration: 1000
-            loops: Animation.Infinite
+    Rectangle {
+        id: virtualKeyboardMark
+        objectName: "virtualKeyboardMark"
+        z: 98
+        visible: mainIten.virtualKeyboardInUse
+        x: 14
+        y: 600 - height - 12
+        width: vkText.width + 12
+        height: vkText.height + 6
+        radius: 3
+        color: "#C0000000"
+        border.color: "#FFFFB000"
+        Text {
+            id: vkText
+            anchors.centerIn: parent
+            text: "VIRTUAL KEYBOARD"
+            font.bold: true
+            font.family: "Arial"
+            font.pixelSize: 10
+            color: "#FFFFB000"
         }
     }
 }

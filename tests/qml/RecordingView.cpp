@@ -1,0 +1,103 @@
+#include "RecordingView.h"
+
+void RecordingView::record(const QString &call)
+{
+    m_calls << call;
+    emit callsChanged();
+}
+
+void RecordingView::clearCalls()
+{
+    m_calls.clear();
+    emit callsChanged();
+}
+
+void RecordingView::setEnabled(bool enabled)
+{
+    record(QStringLiteral("setEnabled(%1)").arg(enabled ? "true" : "false"));
+    if (m_enabled != enabled) {
+        m_enabled = enabled;
+        emit enabledChanged();
+    }
+}
+
+void RecordingView::playMedia_Index(uchar index)
+{
+    record(QStringLiteral("playMedia_Index(%1)").arg(index));
+}
+
+QVariantList RecordingView::loadHWDef()
+{
+    record(QStringLiteral("loadHWDef()"));
+    return m_hwDef;
+}
+
+QStringList RecordingView::loadUsbStr()
+{
+    record(QStringLiteral("loadUsbStr()"));
+    return m_usbStr;
+}
+
+QStringList RecordingView::loadUsbCode()
+{
+    record(QStringLiteral("loadUsbCode()"));
+    return m_usbCode;
+}
+
+quint8 RecordingView::getMaxProfile()
+{
+    record(QStringLiteral("getMaxProfile()"));
+    return quint8(m_maxProfile);
+}
+
+quint8 RecordingView::ui_A1H_GetCurrentProfile()
+{
+    record(QStringLiteral("ui_A1H_GetCurrentProfile()"));
+    return quint8(m_currentProfile);
+}
+
+void RecordingView::ui_21H_SetCurrentProfile(quint8 index)
+{
+    record(QStringLiteral("ui_21H_SetCurrentProfile(%1)").arg(index));
+    m_currentProfile = index;
+}
+
+void RecordingView::syncLed()
+{
+    record(QStringLiteral("syncLed()"));
+}
+
+void RecordingView::loadProfile(quint8 index)
+{
+    record(QStringLiteral("loadProfile(%1)").arg(index));
+}
+
+void RecordingView::saveProfile(quint8 index)
+{
+    record(QStringLiteral("saveProfile(%1)").arg(index));
+}
+
+void RecordingView::resetProfile(quint8 index)
+{
+    record(QStringLiteral("resetProfile(%1)").arg(index));
+}
+
+void RecordingView::onMinimize()
+{
+    record(QStringLiteral("onMinimize()"));
+}
+
+void RecordingView::onXChanged(int x)
+{
+    record(QStringLiteral("onXChanged(%1)").arg(x));
+}
+
+void RecordingView::onYChanged(int y)
+{
+    record(QStringLiteral("onYChanged(%1)").arg(y));
+}
+
+void RecordingView::openUrl(const QUrl &url)
+{
+    record(QStringLiteral("openUrl(%1)").arg(url.toString()));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+// Stands in for ui_View in the QML suites: answers the calls the shell makes with values
+// a test sets, and records every call as "name(arguments)" in order.
+class RecordingView : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+    Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool virtualKeyboard MEMBER m_virtualKeyboard NOTIFY virtualKeyboardChanged)
+    Q_PROPERTY(QVariantList hwDef MEMBER m_hwDef)
+    Q_PROPERTY(QStringList usbStr MEMBER m_usbStr)
+    Q_PROPERTY(QStringList usbCode MEMBER m_usbCode)
+    Q_PROPERTY(int maxProfile MEMBER m_maxProfile)
+    Q_PROPERTY(int currentProfile MEMBER m_currentProfile)
+public:
+    using QObject::QObject;
+
+    QStringList calls() const { return m_calls; }
+    bool isEnabled() const { return m_enabled; }
+
+    Q_INVOKABLE void clearCalls();
+
+public slots:
+    void setEnabled(bool enabled);
+    void playMedia_Index(uchar index);
+    QVariantList loadHWDef();
+    QStringList loadUsbStr();
+    QStringList loadUsbCode();
+    quint8 getMaxProfile();
+    quint8 ui_A1H_GetCurrentProfile();
+    void ui_21H_SetCurrentProfile(quint8 index);
+    void syncLed();
+    void loadProfile(quint8 index);
+    void saveProfile(quint8 index);
+    void resetProfile(quint8 index);
+
+    // ui_Ctl
+    void onMinimize();
+    void onXChanged(int x);
+    void onYChanged(int y);
+
+    // The desktop's URL handler while the suites run: no browser is started.
+    void openUrl(const QUrl &url);
+
+signals:
+    void callsChanged();
+    void enabledChanged();
+    void virtualKeyboardChanged();
+
+private:
+    void record(const QString &call);
+
+    QStringList m_calls;
+    bool m_enabled = true;
+    bool m_virtualKeyboard = false;
+    QVariantList m_hwDef;
+    QStringList m_usbStr;
+    QStringList m_usbCode;
+    int m_maxProfile = 4;
+    int m_currentProfile = 0;
+};

@@ -1,0 +1,354 @@
+import QtQuick
+import QtTest
+
+// The real root document with its menus, page area and settings container, driven by mouse
+// clicks; ui_View and ui_Ctl are the recorder.
+Item {
+    id: testRoot
+    width: 1000
+    height: 600
+
+    property var shellComponent: Qt.createComponent("qrc:/modules/qml/main.qml")
+
+    SignalSpy { id: spy }
+
+    TestCase {
+        id: testCase
+        name: "Shell"
+        when: windowShown
+
+        property var root: null
+
+        function part(name) {
+            var item = findChild(root, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function setSpeed(ms) {
+            part("page_Globalsetting")._AnimationSpeed = ms
+        }
+
+        // The key-code tables get two keys; five profiles, the third current.
+        function createShell() {
+            compare(testRoot.shellComponent.status, Component.Ready, testRoot.shellComponent.errorString())
+            ui_View.hwDef = [2, 128, 10, 75, 1, "A", 48, 4, 40, 75, 1, "S", 49, 22]
+            ui_View.usbStr = ["A", "S"]
+            ui_View.usbCode = ["4", "22"]
+            ui_View.maxProfile = 5
+            ui_View.currentProfile = 2
+            ui_View.virtualKeyboard = false
+            root = createTemporaryObject(testRoot.shellComponent, testRoot)
+            verify(root)
+            ui_View.clearCalls()
+            return root
+        }
+
+        function startShell() {
+            createShell()
+            setSpeed(10)
+            root.initUI()
+            root.run()
+            tryVerify(function () { return part("pageArea").visible }, 3000)
+            // The (empty) page area's first slide-in.
+            tryCompare(part("pageArea"), "sliding", false)
+            ui_View.clearCalls()
+        }
+
+        function init() {
+            spy.signalName = ""
+            spy.target = null
+            spy.clear()
+        }
+
+        function callsMatching(prefix) {
+            return ui_View.calls.filter(function (c) { return c.indexOf(prefix) === 0 })
+        }
+
+        function test_initUI() {
+            createShell()
+            verify(!root.initialized)
+            root.initUI()
+            verify(root.initialized)
+            compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+                                    "ui_A1H_GetCurrentProfile()", "syncLed()"])
+            var menu = part("menu_Prof")
+            compare(menu.count, 5)
+            compare(menu.currentIndex, 2)
+            verify(findChild(root, "profileEntry4") !== null)
+            verify(!root.visible)
+        }
+
+        function test_builtinStrings() {
+            createShell()
+            compare(root.globalSetting_stringList.length, 115)
+            compare(root.globalSetting_stringList[0], "Arial")
+            compare(root.globalSetting_stringList[113], "ALL RESET")
+            compare(root.globalSetting_stringList[114], "ALL SAVE")
+            compare(part("profileContextMenu").items, ["LOAD", "SAVE", "RESET", "CANCEL"])
+        }
+
+        // With animations off every animation still runs, each in 10 ms (15 for the logo's
+        // rise): the whole start-up takes at least their sum and far less than at 800 ms.
+        function test_startupAt10ms() {
+            createShell()
+            setSpeed(10)
+            root.initUI()
+            ui_View.clearCalls()
+            var started = Date.now()
+            root.run()
+            tryVerify(function () { return part("pageArea").visible }, 3000)
+            var elapsed = Date.now() - started
+            verify(elapsed >= 45, "start-up took " + elapsed + " ms")
+            verify(elapsed < 1500, "start-up took " + elapsed + " ms")
+            verify(root.visible)
+            compare(ui_View.calls[0], "playMedia_Index(1)")
+            compare(part("logo").y, 4)
+            compare(part("logo").opacity, 1)
+            compare(part("environment").opacity, 1)
+            compare(part("decoration").opacity, 1)
+            compare(part("menu_Up").y, 0)
+            compare(part("menu_Down").y, 600 - part("menu_Down").height)
+            compare(part("menu_Func").x, 8)
+            compare(part("menu_Prof").x, 1000 - part("menu_Prof").width - 8)
+            compare(part("menu_Func").currentIndex, -1)
+            compare(part("pageArea").currentPage, -1)
+            verify(!part("busyIndicator").running)
+        }
+
+        function test_functionMenuDeselectsOnSecondClick() {
+            startShell()
+            var area = part("pageArea")
+            spy.target = part("menu_Func")
+            spy.signalName = "indexChanged_btn"
+            spy.clear()
+            mouseClick(part("fnEntry0"))
+            compare(ui_View.calls, ["playMedia_Index(2)"])
+            tryCompare(area, "sliding", false)
+            compare(area.currentPage, 0)
+            compare(area.contentX, 0)
+            mouseClick(part("fnEntry0"))
+            compare(part("menu_Func").currentIndex, -1)
+            tryCompare(area, "sliding", false)
+            compare(area.currentPage, -1)
+            compare(spy.signalArguments[0][0], 0)
+            compare(spy.signalArguments[1][0], -1)
+            compare(callsMatching("playMedia_Index").length, 2)
+        }
+
+        function test_switchDuringSlideIn() {
+            startShell()
+            setSpeed(800)
+            var area = part("pageArea")
+            mouseClick(part("fnEntry0"))
+            verify(area.sliding)
+            verify(area.contentX < 0)
+            mouseClick(part("fnEntry2"))
+            // The new page is there at once.
+            compare(area.currentPage, 2)
+            verify(!area.sliding)
+            compare(area.contentX, 0)
+        }
+
+        function test_switchDuringSlideOut() {
+            startShell()
+            var area = part("pageArea")
+            mouseClick(part("fnEntry0"))
+            tryCompare(area, "sliding", false)
+            setSpeed(800)
+            mouseClick(part("fnEntry1"))
+            verify(area.sliding)
+            compare(area.currentPage, 0)
+            mouseClick(part("fnEntry3"))
+            // The slide-out ends at once and the chosen page slides in.
+            compare(area.currentPage, 3)
+            compare(area.pendingPage, 3)
+            verify(area.sliding)
+            verify(area.contentX < -700)
+            tryCompare(area, "sliding", false, 3000)
+            compare(area.contentX, 0)
+            compare(area.currentPage, 3)
+        }
+
+        function test_profileClicks() {
+            startShell()
+            var menu = part("menu_Prof")
+            mouseClick(part("profileEntry2"))
+            compare(ui_View.calls, [])
+            compare(menu.currentIndex, 2)
+            mouseClick(part("profileEntry0"))
+            compare(menu.currentIndex, 0)
+            compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
+        }
+
+        function test_rightClickOpensMenuAtEntry() {
+            startShell()
+            var contextMenu = part("profileContextMenu")
+            mouseClick(part("profileEntry1"), 30, 12, Qt.RightButton)
+            verify(contextMenu.visible)
+            compare(contextMenu.x, 30 - 45)
+            compare(contextMenu.y, 1 * 26 + 12 + 85)
+            tryCompare(contextMenu, "opacity", 1)
+            // A right click chooses nothing.
+            compare(part("menu_Prof").currentIndex, 2)
+            compare(ui_View.calls, [])
+        }
+
+        function test_contextMenuItems_data() {
+            return [
+                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"] },
+                { tag: "load other", entry: 4, item: 0, calls: ["loadProfile(4)"] },
+                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"] },
+                { tag: "reset other", entry: 0, item: 2, calls: ["resetProfile(0)"] },
+                { tag: "save current", entry: 2, item: 1, calls: ["saveProfile(2)"] },
+                { tag: "cancel", entry: 2, item: 3, calls: [] }
+            ]
+        }
+
+        function test_contextMenuItems(data) {
+            startShell()
+            var contextMenu = part("profileContextMenu")
+            mouseClick(part("profileEntry" + data.entry), 20, 10, Qt.RightButton)
+            tryCompare(contextMenu, "opacity", 1)
+            mouseClick(part("contextEntry" + data.item))
+            compare(ui_View.calls, data.calls)
+            compare(part("menu_Prof").currentIndex, 2)
+            tryCompare(contextMenu, "visible", false)
+        }
+
+        function test_globalSettingToggles() {
+            startShell()
+            var container = part("globalSettingContainer")
+            var content = part("globalSettingContent")
+            verify(!container.visible)
+            mouseClick(part("btnSetting"))
+            compare(ui_View.calls, ["playMedia_Index(2)"])
+            verify(container.visible)
+            tryCompare(content, "x", 0)
+            verify(!part("menu_Func").enabled)
+            verify(!part("menu_Prof").enabled)
+            verify(!part("pageArea").enabled)
+            verify(!part("menu_Down").enabled)
+            compare(part("menu_Func").opacity, 0.2)
+            verify(part("menu_Up").enabled)
+            // The dimmed menus take no clicks.
+            mouseClick(part("fnEntry0"))
+            compare(part("menu_Func").currentIndex, -1)
+            mouseClick(part("btnSetting"))
+            tryCompare(content, "x", 340)
+            tryCompare(container, "visible", false)
+            verify(part("menu_Func").enabled)
+            compare(part("menu_Func").opacity, 1)
+        }
+
+        function test_globalSettingReversals() {
+            startShell()
+            var container = part("globalSettingContainer")
+            var content = part("globalSettingContent")
+            setSpeed(800)
+            // Closing while opening: the opening finishes, then the slide-out runs.
+            root.openGlobalSetting()
+            verify(content.x > 300)
+            root.closeGlobalSetting()
+            verify(container.visible)
+            verify(content.x < 40)
+            tryCompare(container, "visible", false, 3000)
+            // Opening while closing: the closing finishes, then the slide-in runs.
+            root.openGlobalSetting()
+            tryCompare(content, "x", 0, 3000)
+            root.closeGlobalSetting()
+            verify(content.x < 40)
+            root.openGlobalSetting()
+            verify(container.visible)
+            verify(content.x > 300)
+            tryCompare(content, "x", 0, 3000)
+            verify(container.visible)
+        }
+
+        function test_busyGuard() {
+            startShell()
+            var indicator = part("busyIndicator")
+            verify(!indicator.visible)
+            root.setProtectUI(100)
+            verify(root.busy)
+            verify(indicator.visible)
+            verify(indicator.running)
+            compare(ui_View.calls, ["setEnabled(false)"])
+            tryCompare(root, "busy", false)
+            compare(ui_View.calls, ["setEnabled(false)", "setEnabled(true)"])
+            verify(!indicator.visible)
+            verify(!indicator.running)
+        }
+
+        function test_bottomBar_data() {
+            return [
+                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800 },
+                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000 }
+            ]
+        }
+
+        function test_bottomBar(data) {
+            startShell()
+            spy.target = part("menu_Down")
+            spy.signalName = data.signal
+            spy.clear()
+            var started = Date.now()
+            mouseClick(part(data.button))
+            compare(spy.count, 1)
+            verify(root.busy)
+            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"])
+            tryCompare(root, "busy", false, data.protect + 2000)
+            verify(Date.now() - started >= data.protect - 20)
+        }
+
+        function test_closeButton() {
+            startShell()
+            mouseClick(part("btnClose"))
+            tryVerify(function () { return ui_View.calls.indexOf("onMinimize()") >= 0 })
+            compare(root.height, 0)
+        }
+
+        function test_windowDrag() {
+            startShell()
+            mousePress(root, 500, 300)
+            mouseMove(root, 510, 295)
+            mouseRelease(root, 510, 295)
+            compare(ui_View.calls.slice(0, 2), ["onXChanged(10)", "onYChanged(-5)"])
+        }
+
+        function test_logoOpensWebAddress() {
+            startShell()
+            mouseClick(part("logo"))
+            compare(ui_View.calls, ["playMedia_Index(3)", "openUrl(" + root.globalSetting_url + ")"])
+        }
+
+        function test_keyEventsReachTheModel() {
+            startShell()
+            spy.target = part("mainItem_V6")
+            spy.signalName = "msg_KB"
+            spy.clear()
+            root.detectKeyboard(false, 22)
+            root.detectMouse(true, 0xF0, 10, 10)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], false)
+            compare(spy.signalArguments[0][1], 22)
+        }
+
+        function test_virtualKeyboardMark() {
+            startShell()
+            var mark = part("virtualKeyboardMark")
+            verify(!mark.visible)
+            ui_View.virtualKeyboard = true
+            verify(mark.visible)
+        }
+
+        function test_skinSwitch() {
+            startShell()
+            part("page_Globalsetting").skin_No = 2
+            root.setSkin()
+            verify(String(part("logo").source).indexOf("skin2/frame/web_0.png") >= 0)
+            mouseClick(part("fnEntry1"))
+            verify(String(findChild(part("fnEntry1"), "fnIcon").source).indexOf("skin2/list_fn/fnMacro_1.png") >= 0)
+        }
+    }
+}

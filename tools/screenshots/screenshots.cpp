@@ -1,0 +1,99 @@
+// Starts the interface as the program does, with animations at their shortest, and saves
+// the window in three states per skin: after start-up, with the profile context menu open,
+// and with the global settings page open.
+// Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
+
+#include "app/Ui_Controler.h"
+#include "app/Widget.h"
+#include "controller/myQQuickView.h"
+#include "device/DeviceBackend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+bool shoot(myQQuickView *view, const QString &file)
+{
+    const QImage image = view->grabFramebuffer();
+    if (!image.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    keyloom::DeviceOptions device;
+    QString error;
+    if (!keyloom::DeviceOptions::take(arguments, device, error) || !keyloom::selectDeviceBackend(device, error)) {
+        std::fprintf(stderr, "keyloom-screenshots: %s\n", qPrintable(error));
+        return 2;
+    }
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: keyloom-screenshots [--virtual-keyboard] <output folder>\n");
+        return 2;
+    }
+    const QString out = QDir(arguments.at(1)).absolutePath();
+    QDir().mkpath(out);
+    const QString filePath = QCoreApplication::applicationFilePath();
+    QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
+
+    for (int skin = 1; skin <= 2; ++skin) {
+        Widget window;
+        window.checkDevice();
+        myQQuickView *view = window.uiControler->view;
+        QQuickItem *root = view->rootObject();
+        if (!root)
+            return 1;
+        QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting"));
+        if (settings) {
+            settings->setProperty("skin_No", skin);
+            settings->setProperty("_AnimationSpeed", 10);
+        }
+        window.showNormal();
+        window.beginStartup();
+        settle(1500);
+        const QString prefix = out + QStringLiteral("/skin%1-").arg(skin);
+        if (!shoot(view, prefix + QStringLiteral("startup.png")))
+            return 1;
+
+        // The context menu of the second profile entry, as a right click at (30, 12) opens it.
+        if (QObject *profiles = root->findChild<QObject *>(QStringLiteral("menu_Prof"))) {
+            QMetaObject::invokeMethod(profiles, "openMenu", Q_ARG(QVariant, 1), Q_ARG(QVariant, 30),
+                                      Q_ARG(QVariant, 12));
+            settle(300);
+            shoot(view, prefix + QStringLiteral("profile-menu.png"));
+            QObject *menu = root->findChild<QObject *>(QStringLiteral("profileContextMenu"));
+            if (menu)
+                QMetaObject::invokeMethod(menu, "close");
+            settle(300);
+        }
+
+        QMetaObject::invokeMethod(root, "openGlobalSetting");
+        settle(300);
+        shoot(view, prefix + QStringLiteral("settings.png"));
+    }
+    return 0;
+}
