@@ -1,11 +1,22 @@
 // The window's device check: the debounce of device changes and what a check does.
 #include "LinkFixture.h"
 
+#include "app/Ui_Controler.h"
 #include "app/Widget.h"
+#include "controller/myQQuickView.h"
 #include "support/TestModules.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QtTest>
+
+static int eventReports(const std::shared_ptr<VirtualKeyboard> &keyboard)
+{
+    int events = 0;
+    for (const WireLog::Entry &e : keyboard->wireLog().entries())
+        events += e.kind == WireLog::Kind::Event;
+    return events;
+}
 
 class tst_DeviceCheck : public QObject
 {
@@ -13,6 +24,7 @@ class tst_DeviceCheck : public QObject
 private slots:
     void checkFindsKeyboardAndStartsReader();
     void burstOfChangesGivesOneCheck();
+    void keyboardLightingReachesCurrentProfile();
 };
 
 void tst_DeviceCheck::checkFindsKeyboardAndStartsReader()
@@ -66,6 +78,44 @@ void tst_DeviceCheck::burstOfChangesGivesOneCheck()
         QTest::qWait(500);
         QCOMPARE(keyboard->enumerateCount(), 1);
         QVERIFY(w.hid.isReaderRunning());
+    }
+    keyloom::setDeviceBackend(nullptr);
+}
+
+// The lighting keys on the keyboard: the reader's values end up in the current profile,
+// written on the GUI thread, and no other profile changes.
+void tst_DeviceCheck::keyboardLightingReachesCurrentProfile()
+{
+    TestModules modules;
+    auto keyboard = std::make_shared<VirtualKeyboard>();
+    VirtualKeyboardState state = VirtualKeyboardState::factory();
+    state.currentProfile = 2;
+    keyboard->setState(state);
+    keyloom::setDeviceBackend(keyboard);
+    {
+        Widget w;
+        w.checkDevice(); // the current profile follows the keyboard's
+        ControllerState &controller = w.uiControler->view->state();
+        QCOMPARE(controller.currentProfile, quint8(2));
+        const QVariant otherBefore = controller.profileSettings->profile(0)->value("color/ledType");
+
+        keyboard->sendEventReport(hexBytes("00 00 00 00 02 04 01 00 03 05 06 00"));
+        QSettings *current = controller.currentProfileSettings();
+        QVERIFY(current);
+        const auto stored = [&] {
+            QStringList texts;
+            for (const QVariant &v : current->value("color/ledType").toList())
+                texts << v.toString();
+            return texts;
+        };
+        QTRY_COMPARE(stored(), QStringList({"2", "4", "1", "0", "3", "5", "6"}));
+        QCOMPARE(controller.profileSettings->profile(0)->value("color/ledType"), otherBefore);
+
+        // A short report leaves the profile as it is.
+        keyboard->sendEventReport(hexBytes("00 00 00 00 09 09 09 09"));
+        QTRY_COMPARE(eventReports(keyboard), 2);
+        QTest::qWait(100);
+        QCOMPARE(stored(), QStringList({"2", "4", "1", "0", "3", "5", "6"}));
     }
     keyloom::setDeviceBackend(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "LinkFixture.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Kind = WireLog::Kind;
@@ -11,6 +12,9 @@ class tst_HidTransport : public QObject
 {
     Q_OBJECT
 private slots:
+    void embeddedDescription();
+    void devInfoReading_data();
+    void devInfoReading();
     void discoveryFindsBothInterfaces();
     void discoveryNeedsBothInterfaces_data();
     void discoveryNeedsBothInterfaces();
@@ -36,6 +40,53 @@ private slots:
 };
 
 static QByteArray block = patternBlock(5);
+
+void tst_HidTransport::embeddedDescription()
+{
+    const QList<DevInfo> infos = DevInfo::read();
+    QCOMPARE(infos.size(), 1);
+    const DevInfo &info = infos.at(0);
+    QCOMPARE(QList<int>({info.vid, info.pid, info.usagePage, info.usage, info.usagePage2, info.usage2}),
+             QList<int>({0x04D9, 0xC3B7, 0xFF01, 0x0001, 0xFF02, 0x0001}));
+    QCOMPARE(info.reportLength, 64u);
+}
+
+void tst_HidTransport::devInfoReading_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("vid");
+    QTest::addColumn<int>("usagePage");
+    QTest::addColumn<uint>("reportLength");
+
+    QTest::newRow("no total") << QByteArray("[0]\nvid=04d9\n") << 0 << 0 << 0 << 0u;
+    QTest::newRow("bad hex gives 0") << QByteArray("[common]\ntotal=1\n[0]\nvid=zz\nusagePage=FF01\nreportLength=32\n")
+                                     << 1 << 0 << 0xFF01 << 32u;
+    QTest::newRow("truncated to 16 bits") << QByteArray("[common]\ntotal=1\n[0]\nvid=1abcd\n") << 1 << 0xABCD << 0
+                                          << 0u;
+    QTest::newRow("missing group") << QByteArray("[common]\ntotal=2\n[0]\nvid=1\n") << 2 << 1 << 0 << 0u;
+}
+
+void tst_HidTransport::devInfoReading()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, count);
+    QFETCH(int, vid);
+    QFETCH(int, usagePage);
+    QFETCH(uint, reportLength);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("DevInfo.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    const QList<DevInfo> infos = DevInfo::read(file.fileName());
+    QCOMPARE(infos.size(), count);
+    if (count == 0)
+        return;
+    QCOMPARE(int(infos.at(0).vid), vid);
+    QCOMPARE(int(infos.at(0).usagePage), usagePage);
+    QCOMPARE(infos.at(0).reportLength, reportLength);
+}
 
 void tst_HidTransport::discoveryFindsBothInterfaces()
 {

@@ -1,4 +1,4 @@
-// devicebench [--runs N] [--reads N]
+// devicebench [--runs N] [--reads N] [--trace]
 //
 // Against the VirtualKeyboard, runs a full apply (key matrix halves 1 and 2, seven colours,
 // one user picture of four blocks, lighting type) and prints its median time, the floor
@@ -43,8 +43,11 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption runsOption("runs", "Full applies to time.", "N", "20");
     const QCommandLineOption readsOption("reads", "Reads (0x88) to time.", "N", "2000");
+    const QCommandLineOption traceOption("trace", "Print the gaps (us) between the reports of every apply; "
+                                                  "F marks a command report.");
     parser.addOption(runsOption);
     parser.addOption(readsOption);
+    parser.addOption(traceOption);
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int reads = std::max(1, parser.value(readsOption).toInt());
@@ -79,7 +82,7 @@ int main(int argc, char *argv[])
         hid.waitForSend();
         applyMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         reportsPerApply = outputReports(keyboard->wireLog());
-        if (qEnvironmentVariableIsSet("DEVICEBENCH_TRACE")) {
+        if (parser.isSet(traceOption)) {
             const QList<WireLog::Entry> e = keyboard->wireLog().entries();
             QString line;
             for (int i = 1; i < e.size(); ++i)
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
     const double floorMs = reportsPerApply * double(Hid_Thread::outputPauseMs);
     const double apply = median(applyMs);
 
+    keyboard->wireLog().clear();
     std::vector<double> readUs;
     uchar v[7] = {};
     for (int i = 0; i < reads; ++i) {
@@ -106,7 +110,11 @@ int main(int argc, char *argv[])
     std::printf("pause floor: %.2f ms (%d output reports x %d ms)\n", floorMs, reportsPerApply,
                 Hid_Thread::outputPauseMs);
     std::printf("ratio: %.3f\n", floorMs > 0 ? apply / floorMs : 0.0);
-    std::printf("read 0x88 round trip: %.1f us (median of %d)\n", median(readUs), reads);
+    const QList<WireLog::Entry> wire = keyboard->wireLog().entries();
+    const auto answers = std::count_if(wire.begin(), wire.end(),
+                                       [](const WireLog::Entry &e) { return e.kind == WireLog::Kind::FeatureIn; });
+    std::printf("read 0x88 round trip: %.1f us (median of %d, %d answers on the wire)\n", median(readUs), reads,
+                int(answers));
     keyloom::setDeviceBackend(nullptr);
     return 0;
 }
