@@ -365,7 +365,7 @@ Item {
             text: "VIRTUAL KEYBOARD"
             font.bold: true
             font.family: "Arial"
-            font.pixelSize: 10
+            font.pixelSize: 11
             color: "#FFFFB000"
         }
     }

@@ -29,7 +29,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: "The " + placeholder.pageName + " page will appear here."
         font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size + 3
+        font.pixelSize: mainIten.globalSetting_size
         color: mainIten.globalSetting_color_enable
     }
 }
