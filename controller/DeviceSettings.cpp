@@ -22,6 +22,14 @@ QVariantList fitted(const QVariantList &values, int length)
     return result;
 }
 
+QVariantList integers(std::initializer_list<uchar> bytes)
+{
+    QVariantList values;
+    for (uchar b : bytes)
+        values.append(int(b));
+    return values;
+}
+
 QVariant elementOr0(const QVariantList &values, int index)
 {
     return index < values.size() ? values.at(index) : QVariant(0);
@@ -103,7 +111,7 @@ void DeviceSettings::setButtonSensitivity(uchar sens1)
 void DeviceSettings::setLedType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
                                 uchar bl0, uchar bl1)
 {
-    write(profileKeys::ledType, QVariantList{int(type), int(brightness), int(speed), int(direction), int(color), int(bl0), int(bl1)});
+    write(profileKeys::ledType, integers({type, brightness, speed, direction, color, bl0, bl1}));
     if (m_state.deviceLink)
         m_state.deviceLink->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
 }
@@ -247,7 +255,7 @@ void DeviceSettings::syncLed()
         return;
     uchar type = 0, brightness = 0, speed = 0, direction = 0, color = 0, bl0 = 0, bl1 = 0;
     if (m_state.deviceLink->hid_88H_GetLEDType(type, brightness, speed, direction, color, bl0, bl1))
-        write(profileKeys::ledType, QVariantList{int(type), int(brightness), int(speed), int(direction), int(color), int(bl0), int(bl1)});
+        write(profileKeys::ledType, integers({type, brightness, speed, direction, color, bl0, bl1}));
 
     std::array<uchar, colorBlockBytes> block{};
     if (m_state.deviceLink->hid_B0H_GetSevenColor(block.data())) {

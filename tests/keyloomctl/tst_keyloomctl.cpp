@@ -87,7 +87,8 @@ void tst_Keyloomctl::applySendsWhatTheProfileStores()
 
     QFile file(stateFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const VirtualKeyboardState keyboard = VirtualKeyboardState::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    const VirtualKeyboardState keyboard =
+        VirtualKeyboardState::fromJson(QJsonDocument::fromJson(file.readAll()).object());
     QCOMPARE(keyboard.currentProfile, uchar(0));
     const VirtualProfile &sent = keyboard.profiles[0];
 

@@ -104,7 +104,8 @@ void tst_FactoryProfile::resetProfileShowsFactoryValues()
     QVERIFY(ProfileService(state).resetProfile(4));
     QCOMPARE(modules.read("setting/p5.bin"), modules.read("setting/pD.bin"));
 
-    QCOMPARE(settings.ledType(), profileKeys::listValue(ProfileService(state).loadDefaultProfile(profileKeys::ledType)));
+    const QVariant factoryLedType = ProfileService(state).loadDefaultProfile(profileKeys::ledType);
+    QCOMPARE(settings.ledType(), profileKeys::listValue(factoryLedType));
     QCOMPARE(settings.ledType().size(), 7);
     QCOMPARE(settings.color().size(), 21);
     QVERIFY(settings.userPicture(0) != QVariantList(512, 0));

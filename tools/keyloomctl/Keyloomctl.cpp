@@ -120,7 +120,9 @@ int Keyloomctl::sent(const QString &what)
         return Ok;
     if (what.isEmpty())
         return failure(QStringLiteral("no keyboard connected"));
-    return failure(QStringLiteral("no keyboard connected: %1 stored in profile %2 only").arg(what).arg(m_state.currentProfile));
+    return failure(QStringLiteral("no keyboard connected: %1 stored in profile %2 only")
+                       .arg(what)
+                       .arg(m_state.currentProfile));
 }
 
 int Keyloomctl::run(const QStringList &command)
@@ -170,7 +172,8 @@ int Keyloomctl::devices()
     const QStringList names = m_state.apConfig->productNames();
     const bool isVirtual = keyloom::virtualKeyboard() != nullptr;
     for (const DevRecord &record : records) {
-        QString line = QStringLiteral("%1  %2  ").arg(record.did).arg(names.value(record.did, QStringLiteral("keyboard")));
+        const QString name = names.value(record.did, QStringLiteral("keyboard"));
+        QString line = QStringLiteral("%1  %2  ").arg(record.did).arg(name);
         if (record.path.isEmpty())
             line += QStringLiteral("not connected");
         else
@@ -305,7 +308,8 @@ int Keyloomctl::keymap(const QStringList &args)
     }
     if (sub == QLatin1String("set") && args.size() == 3) {
         qlonglong position = 0, code = 0;
-        if (!number(args.at(1), 0, profileKeys::matrixPositions - 1, position) || !number(args.at(2), 0, 0xFFFF, code))
+        if (!number(args.at(1), 0, profileKeys::matrixPositions - 1, position)
+            || !number(args.at(2), 0, 0xFFFF, code))
             return Usage;
         QVariantList bytes = storedKeyMatrix();
         bytes[2 * position] = int(code & 0xFF);
