@@ -156,11 +156,20 @@ bool Hid_Thread::transferChecks(uint did)
     return keyloom::stringsVerified.load() && openCommandInterface(did);
 }
 
+bool Hid_Thread::dataFits(uint did, int length) const
+{
+    if (length == 0)
+        return true;
+    // A report length of 0 would never advance; a block larger than payload does not exist.
+    // Refused before the command goes out, so the keyboard is never left waiting for data.
+    return length > 0 && length <= payloadSize && reportLengthOf(did) > 0;
+}
+
 bool Hid_Thread::sendCommand(int length)
 {
     const uint did = curDevice;
     const auto transfer = [&]() -> bool {
-        if (!transferChecks(did))
+        if (!transferChecks(did) || !dataFits(did, length))
             return false;
         HidHandle *handle = openCommandInterface(did);
         if (!handle || backend->sendFeatureReport(handle, cmdReport, commandLength) < 0)
@@ -168,8 +177,6 @@ bool Hid_Thread::sendCommand(int length)
         if (length == 0)
             return true;
         const int reportLength = int(reportLengthOf(did));
-        if (reportLength <= 0 || length < 0 || length > payloadSize)
-            return false; // a report length of 0 would never advance
         const int chunk = std::min(length, reportLength);
         QByteArray buffer(reportLength + reportIdLength, '\0');
         auto *out = reinterpret_cast<uchar *>(buffer.data());
@@ -201,7 +208,7 @@ bool Hid_Thread::queryTransfer(int length)
 {
     const uint did = curDevice;
     const auto transfer = [&]() -> bool {
-        if (!transferChecks(did))
+        if (!transferChecks(did) || !dataFits(did, length))
             return false;
         HidHandle *handle = openCommandInterface(did);
         if (!handle || backend->sendFeatureReport(handle, cmdReport, commandLength) < 0)
@@ -212,8 +219,6 @@ bool Hid_Thread::queryTransfer(int length)
         if (length == 0)
             return true;
         const int reportLength = int(reportLengthOf(did));
-        if (reportLength <= 0 || length < 0 || length > payloadSize)
-            return false;
         const int chunk = std::min(length, reportLength);
         QByteArray buffer(reportLength + reportIdLength, '\0');
         auto *in = reinterpret_cast<uchar *>(buffer.data());

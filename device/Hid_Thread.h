@@ -119,6 +119,7 @@ private:
     // command from another thread cannot overwrite the answer in between.
     bool queryTransfer(int length);
     bool transferChecks(uint did);
+    bool dataFits(uint did, int length) const;
 
     void closeCommandHandle();
     HidHandle *openInterface(uint did, bool event);

@@ -407,7 +407,8 @@ void tst_HidTransport::reportLengthZeroIsRefused()
     QByteArray buffer = block;
     link.hid->hid_8DH_GetKeyMatrix_2(bytes(buffer));
     QCOMPARE(buffer, block);
-    QVERIFY(link.reports({Kind::Output, Kind::Input}).isEmpty());
+    // Refused before the command report, so the keyboard never waits for data.
+    QVERIFY(link.all().isEmpty());
     QVERIFY(link.hid->isLinkFree());
     // Commands without data still work.
     link.hid->hid_21H_SetCurrentProfile(2);

@@ -77,6 +77,7 @@ private slots:
     void keydefineFollowsLayoutType();
     void damagedProfileFiles_data();
     void damagedProfileFiles();
+    void sameSizeImportIsReadBack();
 };
 
 void tst_ProfileStore::exportCopiesProfileWithPendingWrites()
@@ -321,6 +322,23 @@ void tst_ProfileStore::damagedProfileFiles()
         QCOMPARE(read, keydefine5);
     // The factory profile is read just as leniently.
     QCOMPARE(profileKeys::listValue(service.loadDefaultProfile("keydefine0/5")), read);
+}
+
+// The settings library keeps what it has read and trusts it while a file's size and time
+// stay the same: a same-size import right after the old file was written must still be
+// read as the new content.
+void tst_ProfileStore::sameSizeImportIsReadBack()
+{
+    TestModules modules;
+    QVERIFY(modules.write("chosen.pf", "[keydefine0]\n5=9, 0\n"));
+    ControllerState state;
+    ProfileService service(state);
+    for (int round = 0; round < 200; ++round) {
+        state.profileSettings->profile(0)->setValue(profileKeys::keydefine(0, 5), QVariantList{8, 0});
+        // Written now, by the import itself, in the same millisecond as the copy.
+        QVERIFY(state.profileSettings->importFrom(0, modules.path("chosen.pf")));
+        QCOMPARE(service.getKeydefine(5), QVariantList({"9", "0"}));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileStore)
