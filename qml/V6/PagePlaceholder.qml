@@ -22,14 +22,18 @@ Item {
         asynchronous: true
         source: placeholder.visible ? placeholder.background : ""
     }
-    Text {
-        x: 0
-        y: 150
-        width: 759
-        horizontalAlignment: Text.AlignHCenter
-        text: "The " + placeholder.pageName + " page will appear here."
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
-        color: mainIten.globalSetting_color_enable
+    // Laid out only while the page is on show.
+    Loader {
+        active: placeholder.visible
+        sourceComponent: Text {
+            x: 0
+            y: 150
+            width: 759
+            horizontalAlignment: Text.AlignHCenter
+            text: "The " + placeholder.pageName + " page will appear here."
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+            color: mainIten.globalSetting_color_enable
+        }
     }
 }

@@ -9,11 +9,13 @@ Item {
         anchors.fill: parent
         fillMode: Image.Stretch
         asynchronous: true
-        source: mainIten.isCustomBackground ? mainIten.sourceCustomBackground : mainIten.img_background
+        // Read once the window is shown: the decoding of the large pictures must not
+        // compete with building the interface.
+        source: !visible ? "" : mainIten.isCustomBackground ? mainIten.sourceCustomBackground : mainIten.img_background
     }
     Image {
         anchors.fill: parent
         asynchronous: true
-        source: mainIten.img_frameBackground
+        source: visible ? mainIten.img_frameBackground : ""
     }
 }

@@ -8,6 +8,9 @@ Item {
     height: column.height
 
     property int currentIndex: -1
+    // The entries are built when the menu first appears: it is hidden at start-up.
+    property bool built: false
+    onVisibleChanged: if (visible) built = true
 
     signal indexChanged_btn(int index)
 
@@ -45,7 +48,7 @@ Item {
         id: column
         spacing: 10
         Repeater {
-            model: entries
+            model: menu_Func.built ? entries : null
             delegate: Item {
                 id: entry
                 objectName: "fnEntry" + index

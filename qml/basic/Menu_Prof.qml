@@ -99,11 +99,14 @@ Item {
                 id: entryArea
                 anchors.fill: parent
                 hoverEnabled: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                // A single enum value is resolved when the document is compiled; an
+                // expression such as "Qt.LeftButton | Qt.RightButton" would build the whole
+                // Qt namespace's enum table while the interface starts.
+                acceptedButtons: Qt.AllButtons
                 onClicked: function (mouse) {
                     if (mouse.button === Qt.RightButton)
                         menu_Prof.openMenu(entry.index, mouse.x, mouse.y)
-                    else
+                    else if (mouse.button === Qt.LeftButton)
                         menu_Prof.entryClicked(entry.index)
                 }
             }

@@ -35,14 +35,21 @@ Item {
         source: page_Globalsetting.visible ? mainIten.img_globalsettingBackground : ""
     }
 
-    Text {
-        anchors.centerIn: parent
-        width: parent.width - 40
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: "The global settings page (skin, sound, animations, language, background, text) will appear here."
-        color: mainIten.globalSetting_color_enable
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
+    // Laid out only while the page is on show.
+    Loader {
+        anchors.fill: parent
+        active: page_Globalsetting.visible
+        sourceComponent: Item {
+            Text {
+                anchors.centerIn: parent
+                width: parent.width - 40
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "The global settings page (skin, sound, animations, language, background, text) will appear here."
+                color: mainIten.globalSetting_color_enable
+                font.family: mainIten.globalSetting_fontFamily
+                font.pixelSize: mainIten.globalSetting_size
+            }
+        }
     }
 }

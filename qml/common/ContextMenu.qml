@@ -12,6 +12,8 @@ Rectangle {
     z: 50
 
     property var items: []
+    // The entries are built on the first opening: the menu is hidden at start-up.
+    property bool built: false
 
     signal triggered(int index)
 
@@ -21,6 +23,7 @@ Rectangle {
             closeAnim.complete()
         x = px
         y = py
+        built = true
         visible = true
         openAnim.restart()
     }
@@ -55,7 +58,7 @@ Rectangle {
     Column {
         id: column
         Repeater {
-            model: contextMenu.items
+            model: contextMenu.built ? contextMenu.items : []
             delegate: Item {
                 id: menuEntry
                 objectName: "contextEntry" + index
