@@ -2,20 +2,35 @@ import QtQuick
 
 // The window's background: the user's picture or the skin's, with the frame over it.
 Item {
+    id: environment
     width: 1000
     height: 600
 
+    // The two full-window pictures are decoded once the first frame is on screen: they
+    // stay faded out until the start-up animation reaches them, and decoding them any
+    // earlier competes with building and drawing the interface.
+    property bool picturesWanted: false
+
+    Connections {
+        target: environment.picturesWanted ? null : environment.Window.window
+        function onAfterRendering() {
+            if (environment.visible)
+                environment.picturesWanted = true
+        }
+    }
+
     Image {
+        objectName: "environmentBackground"
         anchors.fill: parent
         fillMode: Image.Stretch
         asynchronous: true
-        // Read once the window is shown: the decoding of the large pictures must not
-        // compete with building the interface.
-        source: !visible ? "" : mainIten.isCustomBackground ? mainIten.sourceCustomBackground : mainIten.img_background
+        source: !environment.picturesWanted ? ""
+              : mainIten.isCustomBackground ? mainIten.sourceCustomBackground : mainIten.img_background
     }
     Image {
+        objectName: "environmentFrame"
         anchors.fill: parent
         asynchronous: true
-        source: visible ? mainIten.img_frameBackground : ""
+        source: environment.picturesWanted ? mainIten.img_frameBackground : ""
     }
 }

@@ -10,6 +10,9 @@ Item {
 
     property int currentIndex: 0
     property int count: 4
+    // The entries are built once initProfile() has told how many there are: building the
+    // default four first would only throw them away.
+    property bool countKnown: false
     // The entry the context menu was opened on.
     property int menuIndex: -1
     readonly property var menuStringIndexes: [84, 85, 77, 78]
@@ -18,6 +21,7 @@ Item {
 
     function initProfile(max) {
         count = max
+        countKnown = true
     }
 
     function translateStrings() {
@@ -72,7 +76,7 @@ Item {
         height: Math.min(menu_Prof.count, 10) * 26
         clip: true
         interactive: menu_Prof.count > 10
-        model: menu_Prof.count
+        model: menu_Prof.countKnown ? menu_Prof.count : 0
         delegate: Item {
             id: entry
             objectName: "profileEntry" + index

@@ -181,6 +181,36 @@ Item {
             compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
         }
 
+        // Only the left and the right button do something on a profile entry.
+        function test_middleClickOnProfileDoesNothing() {
+            startShell()
+            mouseClick(part("profileEntry0"), 20, 10, Qt.MiddleButton)
+            compare(part("menu_Prof").currentIndex, 2)
+            verify(!part("profileContextMenu").visible)
+            compare(ui_View.calls, [])
+        }
+
+        // What is hidden at start-up is built when first needed, and then works as before.
+        function test_hiddenPartsAppearWhenNeeded() {
+            createShell()
+            var background = part("environmentBackground")
+            var frame = part("environmentFrame")
+            compare(String(background.source), "")
+            compare(String(frame.source), "")
+            compare(findChild(root, "fnEntry0"), null)
+            compare(findChild(root, "contextEntry0"), null)
+            setSpeed(10)
+            root.initUI()
+            root.run()
+            // The full-window pictures are read once the window has been drawn.
+            tryVerify(function () { return String(background.source).indexOf("skin1/background.png") >= 0 }, 3000)
+            verify(String(frame.source).indexOf("skin1/frame/frameBackground.png") >= 0)
+            tryVerify(function () { return part("pageArea").visible }, 3000)
+            verify(findChild(root, "fnEntry3") !== null)
+            mouseClick(part("profileEntry1"), 30, 12, Qt.RightButton)
+            compare(part("contextEntry3").modelData, "CANCEL")
+        }
+
         function test_rightClickOpensMenuAtEntry() {
             startShell()
             var contextMenu = part("profileContextMenu")
