@@ -2,11 +2,11 @@
 // a virtual keyboard whose state file is read back here.
 #include "controller/ProfileKeys.h"
 #include "device/VirtualKeyboardState.h"
+#include "support/CtlRun.h"
 #include "support/TestModules.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -14,12 +14,7 @@ using namespace keyloom;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = CtlRun;
 
 QList<int> numbers(const QVariant &stored)
 {
@@ -52,16 +47,7 @@ private:
 
 Run tst_Keyloomctl::run(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KEYLOOMCTL_PATH),
-                  QStringList{"--modules", modules->path("").chopped(1)} + arguments);
-    Run result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), *modules, arguments);
 }
 
 void tst_Keyloomctl::applySendsWhatTheProfileStores()

@@ -1,6 +1,7 @@
 // keyloomctl's macro commands as a user runs them: a separate process on a private modules
 // folder, talking to a virtual keyboard whose state file is read back here.
 #include "device/VirtualKeyboardState.h"
+#include "support/CtlRun.h"
 #include "support/TestModules.h"
 
 #include <QJsonDocument>
@@ -9,12 +10,7 @@
 #include <QtTest>
 
 namespace {
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = CtlRun;
 
 const QStringList example{"A    [Down]", "100   [Delay]", "A      [Up]"};
 
@@ -68,19 +64,7 @@ void tst_MacroCtl::init()
 
 Run tst_MacroCtl::run(const QStringList &arguments, const QByteArray &input)
 {
-    QProcess process;
-    process.start(QStringLiteral(KEYLOOMCTL_PATH), QStringList{"--modules", modules->path("").chopped(1)} + arguments);
-    Run result;
-    if (!process.waitForStarted(60000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), *modules, arguments, input);
 }
 
 VirtualKeyboardState tst_MacroCtl::keyboard() const
