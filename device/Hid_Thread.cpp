@@ -165,14 +165,19 @@ bool Hid_Thread::dataFits(uint did, int length) const
     return length > 0 && length <= payloadSize && reportLengthOf(did) > 0;
 }
 
+bool Hid_Thread::sendCommandReport(uint did, int length)
+{
+    if (!transferChecks(did) || !dataFits(did, length))
+        return false;
+    HidHandle *handle = openCommandInterface(did);
+    return handle && backend->sendFeatureReport(handle, cmdReport, commandLength) >= 0;
+}
+
 bool Hid_Thread::sendCommand(int length)
 {
     const uint did = curDevice;
     const auto transfer = [&]() -> bool {
-        if (!transferChecks(did) || !dataFits(did, length))
-            return false;
-        HidHandle *handle = openCommandInterface(did);
-        if (!handle || backend->sendFeatureReport(handle, cmdReport, commandLength) < 0)
+        if (!sendCommandReport(did, length))
             return false;
         if (length == 0)
             return true;
@@ -184,7 +189,7 @@ bool Hid_Thread::sendCommand(int length)
             const int count = std::min(chunk, length - offset);
             buffer.fill('\0');
             std::memcpy(out + reportIdLength, payload + offset, size_t(count));
-            handle = openCommandInterface(did);
+            HidHandle *handle = openCommandInterface(did);
             if (!handle || backend->write(handle, out, size_t(buffer.size())) < 0)
                 return false;
             QThread::msleep(outputPauseMs);
@@ -208,12 +213,9 @@ bool Hid_Thread::queryTransfer(int length)
 {
     const uint did = curDevice;
     const auto transfer = [&]() -> bool {
-        if (!transferChecks(did) || !dataFits(did, length))
+        if (!sendCommandReport(did, length))
             return false;
         HidHandle *handle = openCommandInterface(did);
-        if (!handle || backend->sendFeatureReport(handle, cmdReport, commandLength) < 0)
-            return false;
-        handle = openCommandInterface(did);
         if (!handle || backend->getFeatureReport(handle, answerReport, commandLength) < 0)
             return false;
         if (length == 0)

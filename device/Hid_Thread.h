@@ -120,6 +120,9 @@ private:
     bool queryTransfer(int length);
     bool transferChecks(uint did);
     bool dataFits(uint did, int length) const;
+    // The first step of every transfer: the link may be used, the block fits, and the
+    // command report has gone out.
+    bool sendCommandReport(uint did, int length);
 
     void closeCommandHandle();
     HidHandle *openInterface(uint did, bool event);
