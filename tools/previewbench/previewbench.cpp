@@ -15,9 +15,12 @@
 #include "controller/HardwareDefinition.h"
 #include "controller/LegendLayer.h"
 #include "controller/PreviewEngine.h"
+#include "controller/PreviewTypes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QSGRendererInterface>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -56,12 +59,12 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Runs the event loop for ms, sleeping while there is nothing to do.
 void spin(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool reactsToKeys(int effect)
@@ -96,6 +99,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     keyloom::chooseSceneGraphBackend();
+    registerPreviewTypes();
     int seconds = 3;
     int rounds = 3;
     const QStringList args = app.arguments();
@@ -191,7 +195,7 @@ int main(int argc, char *argv[])
     root->setProperty("floorRunning", false);
 
     const char *api = "other";
-    switch (QQuickWindow::graphicsApi()) {
+    switch (view->quickWindow()->rendererInterface()->graphicsApi()) {
     case QSGRendererInterface::Software: api = "software"; break;
     case QSGRendererInterface::OpenGL: api = "OpenGL"; break;
     default: break;
