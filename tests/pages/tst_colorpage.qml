@@ -65,7 +65,7 @@ Item {
         }
 
         function typeInto(field, text) {
-            mouseDoubleClick(field)
+            mouseClick(field)
             keySequence(StandardKey.SelectAll)
             for (var i = 0; i < text.length; ++i)
                 keyClick(text[i])
@@ -120,7 +120,7 @@ Item {
             compare(paletteEntry(page, 4)[0], 77)
             // ... and after leaving the field.
             var fieldB = findChild(page.colorPicker, "fieldB")
-            mouseDoubleClick(fieldB)
+            mouseClick(fieldB)
             keySequence(StandardKey.SelectAll)
             keyClick("9")
             mouseClick(findChild(page.colorPicker, "fieldG"))

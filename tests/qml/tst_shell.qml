@@ -318,8 +318,17 @@ Item {
 
         function test_bottomBar_data() {
             return [
-                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800 },
-                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000 }
+                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800,
+                  pages: ["loadDefaultProfile(color/color)", "loadDefaultProfile(color/ledType)",
+                          "loadDefaultProfile(color/ledType)"] },
+                // Nothing chosen on the colour page: its pictures are stored, no lighting type
+                // is sent; the backlight goes out with its built-in choices.
+                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000,
+                  pages: ["ui_30H_SetColor(21 values)", "ui_12H_SetUserPicture(0, 255, 512 values)",
+                          "ui_12H_SetUserPicture(1, 255, 512 values)", "ui_12H_SetUserPicture(2, 255, 512 values)",
+                          "ui_12H_SetUserPicture(3, 255, 512 values)", "ui_12H_SetUserPicture(4, 255, 512 values)",
+                          "ui_88H_GetLEDType()", "loadDefaultProfile(color/ledType)",
+                          "ui_08H_SetLEDType(0, 0, 0, 0, 0, 224, 60)"] }
             ]
         }
 
@@ -332,7 +341,7 @@ Item {
             mouseClick(part(data.button))
             compare(spy.count, 1)
             verify(root.busy)
-            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"])
+            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
             tryCompare(root, "busy", false, data.protect + 2000)
             verify(Date.now() - started >= data.protect - 20)
         }
