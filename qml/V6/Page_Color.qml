@@ -1,6 +1,7 @@
 import QtQuick
 import "../common"
 import "LedType.js" as LedType
+import Keyloom.Preview
 
 // The colour page: the main lighting (one of twelve effects, or one of five user pictures
 // painted key by key), the seven-colour palette and the live preview. Edits stay on the page
@@ -65,6 +66,7 @@ Item {
         if (isFirst === true) {
             matrixCount = (hwDef && hwDef.length > 1) ? Math.max(0, Number(hwDef[1])) : 0
             clearPictures()
+            model_Color.initUI(hwDef)
         }
         var colors = LedType.numbers(ui_View.ui_B0H_GetColor())
         if (colors.length >= 21)
@@ -123,12 +125,35 @@ Item {
     }
 
     function playEffect(isOn) {
-        if (preview)
-            preview.play(isOn ? effectIndex : 0)
+        preview.play(isOn ? effectIndex : 0)
     }
 
-    // The preview engine once the keyboard picture is built (null before).
-    property var preview: null
+    readonly property alias keyModel: model_Color
+    readonly property var preview: model_Color.effectControler
+
+    // A drag over the keyboard picture paints the keys it selects into the user picture on
+    // show: the chosen paint option's mode (static and breathing in their loop form while
+    // loop is current) and the picker's colour. Nothing goes to the keyboard until saved.
+    function paint(positions) {
+        if (!isPicture)
+            return
+        var n = effectIndex - LedType.userPictureFirst
+        var loop = paletteIndex.index === LedType.loopIndex ? 0x07 : 0
+        var mode = paintOption === 2 ? 0x30 : (paintOption === 1 ? 0x20 : 0x10) + loop
+        var picture = pictures[n].slice()
+        for (var i = 0; i < positions.length; ++i) {
+            var p = positions[i]
+            if (p < 0 || 4 * p + 3 >= picture.length)
+                continue
+            picture[4 * p] = mode
+            picture[4 * p + 1] = colorPicker.red
+            picture[4 * p + 2] = colorPicker.green
+            picture[4 * p + 3] = colorPicker.blue
+        }
+        var all = pictures.slice()
+        all[n] = picture
+        pictures = all
+    }
 
     function pageApply() {
         colorPicker.dropFocus()
@@ -221,6 +246,48 @@ Item {
         y: 68
         width: 738
         height: 250
+
+        Model_Color_V6 {
+            id: model_Color
+            objectName: "model_Color"
+            x: 22
+            y: 29
+            skinPath: mainIten.skinPath
+            fontFamily: mainIten.globalSetting_fontFamily
+            fontSize: mainIten.globalSetting_size
+        }
+        PaintArea {
+            id: paintArea
+            objectName: "paintArea"
+            anchors.fill: parent
+            enabled: page_Color.paintingChosen
+            keys: model_Color.keys
+            keyLayer: model_Color
+            paintColor: Qt.rgba(colorPicker.red / 255, colorPicker.green / 255, colorPicker.blue / 255, 1)
+            onPainted: function (positions) { page_Color.paint(positions) }
+        }
+    }
+
+    // The preview follows the page's settings.
+    Binding { target: page_Color.preview; property: "effectIndex"; value: page_Color.effectIndex }
+    Binding { target: page_Color.preview; property: "brightnessLV"; value: brightnessSlider.currentIndex }
+    Binding {
+        target: page_Color.preview; property: "speedLV"
+        value: LedType.speedFromSlider(speedSlider.currentIndex)
+    }
+    Binding { target: page_Color.preview; property: "directLV"; value: directionWheel.currentIndex }
+    Binding { target: page_Color.preview; property: "palette"; value: page_Color.palette }
+    Binding { target: page_Color.preview; property: "paletteIndex"; value: paletteIndex.index }
+    Binding { target: page_Color.preview; property: "pic_01"; value: page_Color.pictures[0] || [] }
+    Binding { target: page_Color.preview; property: "pic_02"; value: page_Color.pictures[1] || [] }
+    Binding { target: page_Color.preview; property: "pic_03"; value: page_Color.pictures[2] || [] }
+    Binding { target: page_Color.preview; property: "pic_04"; value: page_Color.pictures[3] || [] }
+    Binding { target: page_Color.preview; property: "pic_05"; value: page_Color.pictures[4] || [] }
+
+    // Key presses anywhere on the desktop reach the preview's reacting effects.
+    Connections {
+        target: mainItem_V6
+        function onMsg_KB(isDown, usbCode) { page_Color.preview.detectKeyboard(isDown, usbCode) }
     }
 
     Item {

@@ -18,8 +18,21 @@ TestCase {
         return item
     }
 
-    // The shell after start-up with animations at 10 ms, showing page `page` (-1: none).
-    function startShell(page) {
+    // Every test starts from the factory: the keyboard's settings and all profile files
+    // (one controller serves all tests of a file).
+    function resetAll() {
+        wire.resetKeyboard()
+        for (var i = 0; i < ui_View.getMaxProfile(); ++i)
+            ui_View.resetProfile(i)
+        compare(ui_View.ui_A1H_GetCurrentProfile(), 0)
+    }
+
+    // The shell after start-up with animations at 10 ms, showing page `page` (-1: none),
+    // with the keyboard reporting the lighting bytes `led` (if given).
+    function startShell(page, led) {
+        resetAll()
+        if (led !== undefined)
+            wire.setKeyboardLedType(led)
         compare(shellComponent.status, Component.Ready, shellComponent.errorString())
         root = createTemporaryObject(shellComponent, host)
         verify(root)

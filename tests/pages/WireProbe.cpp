@@ -20,6 +20,13 @@ void WireProbe::clear()
     m_keyboard->wireLog().clear();
 }
 
+void WireProbe::resetKeyboard()
+{
+    settle();
+    m_keyboard->setState(VirtualKeyboardState::factory());
+    m_keyboard->wireLog().clear();
+}
+
 QStringList WireProbe::hexOf(WireLog::Kind kind, int skip) const
 {
     QStringList lines;

@@ -29,6 +29,8 @@ public:
     // Every report sent, in wire order, each prefixed with its kind: "C 00 08 ..." for a
     // command report, "O 12 34 ..." for a data report.
     Q_INVOKABLE QStringList sent();
+    // Back to the keyboard's factory settings, with an empty wire log.
+    Q_INVOKABLE void resetKeyboard();
     // The lighting bytes of the keyboard's current profile (type ... bl1).
     Q_INVOKABLE QVariantList keyboardLedType() const;
     // Changes them as the keyboard's own keys would, without a report on the wire.

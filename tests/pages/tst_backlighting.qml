@@ -17,8 +17,7 @@ Item {
         readonly property var mainLed: [2, 45, 3, 1, 4]
 
         function startWithKeyboardLed(bl0, bl1) {
-            wire.setKeyboardLedType(mainLed.concat([bl0, bl1]))
-            startShell(3)
+            startShell(3, mainLed.concat([bl0, bl1]))
             return part("page_BackLighting")
         }
 

@@ -15,8 +15,7 @@ Item {
 
         // [type, brightness, speed, direction, color, bl0, bl1]
         function startWithKeyboardLed(led) {
-            wire.setKeyboardLedType(led)
-            startShell(2)
+            startShell(2, led)
             return part("page_Color")
         }
 
