@@ -1,8 +1,9 @@
 # cmake -DSOURCE_DIR=... -P check_layers.cmake
 # Fails when a file includes a header of a layer above its own. The QML bridge shares the
-# controller folder, so the services are told from it by file name.
+# controller folder, so the services are told from it by file name (the same list as in
+# controller/CMakeLists.txt).
 cmake_minimum_required(VERSION 3.25)
-set(bridge_files myQQuickView.h myQQuickView.cpp)
+set(bridge_files myQQuickView.h myQQuickView.cpp LegendLayer.h LegendLayer.cpp PreviewTypes.h PreviewTypes.cpp)
 
 # folder -> the folders its #include "folder/..." lines may name
 set(allowed_device device)
