@@ -28,10 +28,6 @@ QMediaPlayer *MediaSoundPlayer::ensurePlayer()
         if (status == QMediaPlayer::InvalidMedia && m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
             m_player->stop();
     }, Qt::QueuedConnection);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
-        if (m_player->playbackState() != QMediaPlayer::StoppedState)
-            m_player->stop();
-    }, Qt::QueuedConnection);
     return m_player;
 }
 
