@@ -9,10 +9,20 @@
 struct StartOptions
 {
     bool smoke = false;
+    bool help = false;
+    bool version = false;
+    // --modules DIR: the data folder, chosen over every other rule.
+    QString modules;
     // --virtual-keyboard[=STATEFILE] and --wire-log FILE.
     keyloom::DeviceOptions device;
 
     // Parses the arguments (argv[0] included). On a bad argument returns false and
     // fills error with a one-line message.
     static bool parse(const QStringList &arguments, StartOptions &options, QString &error);
+
+    // argv as a list, before any application object exists.
+    static QStringList arguments(int argc, char **argv);
+
+    static QString helpText();
+    static QString versionText(); // "keyloom 0.1"
 };

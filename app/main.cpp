@@ -1,4 +1,6 @@
+#include "app/DataFolderStart.h"
 #include "app/HookCallbacks.h"
+#include "app/SingleInstance.h"
 #include "app/SmokeProbe.h"
 #include "app/StartOptions.h"
 #include "app/Ui_Controler.h"
@@ -7,7 +9,6 @@
 #include "input/InputHook.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -15,24 +16,47 @@ int main(int argc, char *argv[])
 {
     int exitCode = 0;
     {
-        QApplication app(argc, argv);
-
+        // Read before the application object exists: --help and --version need no display.
         StartOptions options;
         QString error;
-        if (!StartOptions::parse(app.arguments(), options, error)) {
+        if (!StartOptions::parse(StartOptions::arguments(argc, argv), options, error)) {
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;
         }
+        if (options.help || options.version) {
+            std::fputs(qPrintable(options.help ? StartOptions::helpText() : StartOptions::versionText() + '\n'),
+                       stdout);
+            return 0;
+        }
+
+        QApplication app(argc, argv);
         if (!keyloom::selectDeviceBackend(options.device, error)) {
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;
         }
 
-        // Every file path of the program is relative to its own folder.
-        const QString filePath = QCoreApplication::applicationFilePath();
-        QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
+        SingleInstance instance(SingleInstance::nameFor(options));
+        switch (SingleInstance::nameFor(options).isEmpty() ? SingleInstance::Unavailable : instance.claim()) {
+        case SingleInstance::Forwarded:
+            return 0;
+        case SingleInstance::NoAnswer:
+            std::fprintf(stderr, "keyloom: another Keyloom holds %s but does not answer\n",
+                         qPrintable(instance.lockPath()));
+            return 1;
+        default:
+            break;
+        }
+        if (!enterDataFolder(options.modules, error)) {
+            std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
+            return 2;
+        }
 
         Widget window;
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                         [&window](const QByteArray &token) {
+                             qInfo("instance: a second start asked for the window");
+                             SingleInstance::bringToFront(&window, token);
+                         });
         window.checkDevice();
         if (options.smoke)
             new SmokeProbe(&window);

@@ -4,6 +4,7 @@
 #include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
 #include "device/DeviceBackend.h"
+#include "platform/LowLevelHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -365,4 +366,9 @@ void myQQuickView::playMedia_Background()
 void myQQuickView::clearAllMedia()
 {
     m_sound->clearAllMedia();
+}
+
+bool myQQuickView::keyCaptureAvailable()
+{
+    return llhook::desktopKeyCapture();
 }

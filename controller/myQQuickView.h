@@ -115,6 +115,9 @@ public slots:
     void initMacroIni(uchar maxMacro);
     QList<uchar> macroIncode(QStringList macros);
     void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+    // Whether the macro recorder can see the keys typed anywhere on the desktop: false
+    // without a readable source, and under Wayland when only XWayland's keys are seen.
+    bool keyCaptureAvailable();
 
 private:
     void invokeRoot(const char *function);
