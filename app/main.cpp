@@ -1,5 +1,6 @@
 #include "app/DataFolderStart.h"
 #include "app/HookCallbacks.h"
+#include "app/SceneGraphBackend.h"
 #include "app/SingleInstance.h"
 #include "app/SmokeProbe.h"
 #include "app/StartOptions.h"
@@ -50,6 +51,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;
         }
+
+        // Before the window's view exists: the renderer is fixed when the first one is made.
+        keyloom::chooseSceneGraphBackend();
 
         Widget window;
         QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
