@@ -32,17 +32,19 @@ bool StartOptions::parse(const QStringList &arguments, StartOptions &options, QS
         error = QStringLiteral("--modules needs a folder");
         return false;
     }
-    options.help = parser.isSet(help);
-    options.version = parser.isSet(version);
     return true;
 }
 
-QStringList StartOptions::arguments(int argc, char **argv)
+QString StartOptions::informationAsked(int argc, char **argv)
 {
-    QStringList list;
-    for (int i = 0; i < argc; ++i)
-        list << QString::fromLocal8Bit(argv[i]);
-    return list;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h")
+            return helpText();
+        if (arg == "--version")
+            return versionText() + QLatin1Char('\n');
+    }
+    return QString();
 }
 
 QString StartOptions::helpText()

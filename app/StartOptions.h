@@ -9,8 +9,6 @@
 struct StartOptions
 {
     bool smoke = false;
-    bool help = false;
-    bool version = false;
     // --modules DIR: the data folder, chosen over every other rule.
     QString modules;
     // --virtual-keyboard[=STATEFILE] and --wire-log FILE.
@@ -20,8 +18,9 @@ struct StartOptions
     // fills error with a one-line message.
     static bool parse(const QStringList &arguments, StartOptions &options, QString &error);
 
-    // argv as a list, before any application object exists.
-    static QStringList arguments(int argc, char **argv);
+    // The help or version text when argv asks for one (--help, -h, --version), else "".
+    // Looked at before the application object exists, which would need a display.
+    static QString informationAsked(int argc, char **argv);
 
     static QString helpText();
     static QString versionText(); // "keyloom 0.1"

@@ -17,20 +17,19 @@ int main(int argc, char *argv[])
 {
     int exitCode = 0;
     {
-        // Read before the application object exists: --help and --version need no display.
-        StartOptions options;
-        QString error;
-        if (!StartOptions::parse(StartOptions::arguments(argc, argv), options, error)) {
-            std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
-            return 2;
-        }
-        if (options.help || options.version) {
-            std::fputs(qPrintable(options.help ? StartOptions::helpText() : StartOptions::versionText() + '\n'),
-                       stdout);
+        // Answered before the application object exists: --help and --version need no display.
+        if (const QString text = StartOptions::informationAsked(argc, argv); !text.isEmpty()) {
+            std::fputs(qPrintable(text), stdout);
             return 0;
         }
 
         QApplication app(argc, argv);
+        StartOptions options;
+        QString error;
+        if (!StartOptions::parse(app.arguments(), options, error)) {
+            std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
+            return 2;
+        }
         if (!keyloom::selectDeviceBackend(options.device, error)) {
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;

@@ -55,6 +55,9 @@ ctl() { run "$prefix/bin/keyloomctl" --virtual-keyboard="$user_home/keyboard.jso
 [ "$(run id -u)" != 0 ] || fail "the programs would run as root"
 run "$prefix/bin/keyloom" --version | grep -qx 'keyloom [0-9.]*' || fail "keyloom --version"
 run "$prefix/bin/keyloom" --help | grep -q -- '--modules DIR' || fail "keyloom --help"
+# Asking for help or the version needs no display.
+env -i PATH=/usr/bin:/bin HOME="$user_home" "${as_user[@]}" "$prefix/bin/keyloom" --help > /dev/null \
+    || fail "keyloom --help without a display"
 run "$prefix/bin/keyloomctl" --version | grep -qx 'keyloomctl [0-9.]*' || fail "keyloomctl --version"
 
 # First start: the user's folder is filled from the factory folder, the change lands there.
