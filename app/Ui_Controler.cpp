@@ -3,6 +3,7 @@
 #include "app/Widget.h"
 #include "controller/AppConfig.h"
 #include "controller/myQQuickView.h"
+#include "platform/LowLevelHooks.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -28,6 +29,7 @@ void Ui_Controler::setupUi(QWidget *window)
     view = new myQQuickView(window);
     view->setObjectName(QStringLiteral("ui_View"));
     view->setClearColor(Qt::transparent);
+    view->setKeyCaptureQuery(&llhook::desktopKeyCapture);
     view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
 
     // Published only after loading: the scene uses them inside functions and handlers.

@@ -5,7 +5,6 @@
 #include "controller/ModulesDir.h"
 #include "controller/PreviewTypes.h"
 #include "device/DeviceBackend.h"
-#include "platform/LowLevelHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,5 +371,5 @@ void myQQuickView::clearAllMedia()
 
 bool myQQuickView::keyCaptureAvailable()
 {
-    return llhook::desktopKeyCapture();
+    return m_keyCaptureQuery && m_keyCaptureQuery();
 }
