@@ -1,5 +1,8 @@
 #pragma once
 
+// Whole, not declared: the property below makes moc need the complete type.
+#include "controller/EffectControler.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -9,7 +12,6 @@
 
 #include <vector>
 
-class EffectControler;
 class QSGImageNode;
 
 // Draws the faces (as one picture, redrawn only when the keys or the skin change) and the
