@@ -66,24 +66,22 @@ void mouse(myQQuickView *view, QEvent::Type type, QPointF at, Qt::MouseButtons b
 bool shootColourPage(myQQuickView *view, QQuickItem *root, const QString &prefix)
 {
     QObject *page = child(root, "page_Color");
-    QObject *category = child(root, "categoryList");
-    QObject *pictures = child(root, "pictureList");
-    QObject *effects = child(root, "effectList");
-    auto *area = qobject_cast<QQuickItem *>(child(root, "paintArea"));
-    if (!page || !category || !pictures || !effects || !area)
+    if (!page)
         return false;
     showPage(root, 2);
-    QMetaObject::invokeMethod(category, "setCurIndex", Q_ARG(QVariant, 1));
-    QMetaObject::invokeMethod(effects, "setCurIndex", Q_ARG(QVariant, 6));
-    if (QObject *brightness = child(root, "colorBrightness"))
-        brightness->setProperty("currentIndex", 7);
+    auto *area = qobject_cast<QQuickItem *>(child(root, "paintArea"));
+    if (!area)
+        return false;
+    page->setProperty("category", 1);
+    page->setProperty("effect", 6);
+    page->setProperty("brightnessLevel", 7);
     QMetaObject::invokeMethod(page, "playEffect", Q_ARG(QVariant, true));
     settle(700);
     if (!shoot(view, prefix + QStringLiteral("colour-effect.png")))
         return false;
 
-    QMetaObject::invokeMethod(category, "setCurIndex", Q_ARG(QVariant, 0));
-    QMetaObject::invokeMethod(pictures, "setCurIndex", Q_ARG(QVariant, 0));
+    page->setProperty("category", 0);
+    page->setProperty("picture", 0);
     QMetaObject::invokeMethod(page, "setPickerColor", Q_ARG(QVariant, 255), Q_ARG(QVariant, 160), Q_ARG(QVariant, 0),
                               Q_ARG(QVariant, 0));
     QMetaObject::invokeMethod(page, "playEffect", Q_ARG(QVariant, true));
