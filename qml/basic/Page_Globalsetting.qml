@@ -69,9 +69,7 @@ Item {
     function initUI() {
         var config = ui_View.loadApConfig()
         if (config.length > 0) {
-            skin_No = storedInt(config, cfgSkin, 1, 99, 1)
-            skinList.setCurIndex(skin_No - 1)
-            mainIten.setSkin()
+            chooseSkin(storedInt(config, cfgSkin, 1, 99, 1) - 1)
 
             var soundIndex = storedInt(config, cfgSound, 0, 1, 1)
             ui_View.setEnableAudio(soundIndex === 0)
@@ -83,10 +81,8 @@ Item {
 
             initLanguage()
             var language = storedInt(config, cfgLanguage, 0, languageModel.count - 1, -1)
-            if (language >= 0) {
-                languageList.setCurIndex(language)
+            if (language >= 0)
                 setLanguage(language)
-            }
 
             isCustomBackground = storedBool(config, cfgCustomInUse)
             mainIten.sourceCustomBackground = cfgCustomUrl < config.length ? String(config[cfgCustomUrl]) : ""
@@ -127,6 +123,7 @@ Item {
         if (index < 0 || index >= languageModel.count)
             return
         languageIndex = index
+        languageList.setCurIndex(index)
         var code = languageModel.get(index).code
         var strings = ui_View.getGlobalStrings(code)
         // A file that lacks strings keeps the built-in text for them rather than a blank.
@@ -153,6 +150,7 @@ Item {
     }
 
     function chooseSkin(index) {
+        skinList.setCurIndex(index)
         skin_No = index + 1
         mainIten.setSkin()
     }
@@ -197,6 +195,7 @@ Item {
     }
 
     function chooseColor(index) {
+        paletteIndex.currentIndex = index
         chosenColor = index
         showChosenColor()
         applyTextColor()

@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         settings->setProperty("_AnimationSpeed", 10);
         QMetaObject::invokeMethod(settings, "chooseSkin", Q_ARG(QVariant, skin - 1));
+        // The amber skin with the amber text colour, as its users pick it.
+        QMetaObject::invokeMethod(settings, "chooseColor", Q_ARG(QVariant, skin == 2 ? 2 : 0));
         settle(4500);
         const QString prefix = out + QStringLiteral("/skin%1-").arg(skin);
         if (!shoot(view, prefix + QStringLiteral("startup.png")))
