@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "../V6"
 import "BuiltinStrings.js" as BuiltinStrings
 
 // The global settings page: skin, sound, animations, language, window background and the
@@ -98,7 +99,7 @@ Item {
             }
             textColors = colors
             chosenColor = storedInt(config, cfgChosenColor, 0, 6, 0)
-            paletteIndex.currentIndex = chosenColor
+            paletteIndex.index = chosenColor
             showChosenColor()
 
             brightness = storedInt(config, cfgBrightness, 0, 7, 7)
@@ -192,17 +193,21 @@ Item {
     function showChosenColor() {
         var rgb = textColors[chosenColor]
         colorPicker.setColor(rgb[0], rgb[1], rgb[2])
+        colorPicker.showFields(rgb[0], rgb[1], rgb[2])
     }
 
     function chooseColor(index) {
-        paletteIndex.currentIndex = index
+        paletteIndex.index = index
         chosenColor = index
         showChosenColor()
         applyTextColor()
     }
 
     // The strip or the fields changed the colour: the chosen swatch takes it.
-    function pickColor(r, g, b) {
+    function pickColor(r, g, b, fromStrip) {
+        colorPicker.setColor(r, g, b)
+        if (fromStrip)
+            colorPicker.showFields(r, g, b)
         var colors = textColors.slice()
         colors[chosenColor] = [r, g, b]
         textColors = colors
@@ -225,13 +230,13 @@ Item {
     }
 
     function save() {
-        colorPicker.commitFields()
+        colorPicker.dropFocus()
         ui_View.saveApConfig(currentConfig())
         mainIten.closeGlobalSetting()
     }
 
     function resetApconfig() {
-        colorPicker.commitFields()
+        colorPicker.dropFocus()
         chooseSound(1)
         ui_View.resetApconfig()
         initUI()
@@ -440,8 +445,9 @@ Item {
             objectName: "textPalette"
             x: 100
             y: 55
-            colors: page_Globalsetting.textColors.map(function (c) { return Qt.rgba(c[0] / 255, c[1] / 255, c[2] / 255, 1) })
-            currentIndex: page_Globalsetting.chosenColor
+            loopShown: false
+            palette: [].concat.apply([], page_Globalsetting.textColors)
+            index: page_Globalsetting.chosenColor
             onSwatchClicked: function (index) { page_Globalsetting.chooseColor(index) }
         }
 
@@ -451,8 +457,8 @@ Item {
             x: 100
             y: paletteIndex.y + paletteIndex.height + 5
             fieldsBelow: true
-            onStripPicked: function (r, g, b) { page_Globalsetting.pickColor(r, g, b) }
-            onFieldsEdited: function (r, g, b) { page_Globalsetting.pickColor(r, g, b) }
+            onStripPicked: function (r, g, b) { page_Globalsetting.pickColor(r, g, b, true) }
+            onFieldsEdited: function (r, g, b) { page_Globalsetting.pickColor(r, g, b, false) }
         }
 
         Slider {

@@ -125,7 +125,7 @@ Item {
             compare(part("languageLabel").text, "SPRACHE")
             compare(rowTexts("soundList"), ["AN", "AUS"])
             compare(root.globalSetting_fontFamily, "Arial")
-            compare(part("textPalette").currentIndex, 3)
+            compare(part("textPalette").index, 3)
             compareColor(root.globalSetting_color, colorOf([10, 20, 30], 45))
             compare(part("brightnessSlider").currentIndex, 0)
             compare(root.globalSetting_url, "https://example.org/own")
@@ -337,7 +337,7 @@ Item {
             compareColor(root.globalSetting_color, colorOf(data.rgb, 255))
             var picker = part("textColorPicker")
             compare([picker.red, picker.green, picker.blue], data.rgb)
-            compare(findChild(findChild(picker, "fieldG"), "input").text, String(data.rgb[1]))
+            compare(findChild(picker, "fieldG").text, String(data.rgb[1]))
         }
 
         function test_strip_data() {
@@ -364,11 +364,11 @@ Item {
             compare(page.textColors[0], [0, 255, 255])
             compareColor(root.globalSetting_color, colorOf(data.rgb, 255))
             var picker = part("textColorPicker")
-            compare(findChild(findChild(picker, "fieldR"), "input").text, String(data.rgb[0]))
+            compare(findChild(picker, "fieldR").text, String(data.rgb[0]))
         }
 
         function field(name) {
-            return findChild(findChild(part("textColorPicker"), name), "input")
+            return findChild(part("textColorPicker"), name)
         }
 
         function test_fields() {

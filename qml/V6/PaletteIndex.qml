@@ -1,22 +1,29 @@
 import QtQuick
+import "../common"
 
-// Seven colour swatches on draw_paletteIndex.png: a click makes a swatch current; a bar
-// marks the current one. With loopShown a "loop" check box follows 5 px to the right,
-// current when currentIndex is 7.
+// The palette index: seven palette swatches and, to their right, the loop box. index 0-6
+// is the current swatch, 7 is loop. A click on a swatch makes it current and emits
+// swatchClicked; the loop box sets 7 and emits loopClicked.
 Item {
     id: paletteIndex
 
-    // Seven colours, swatch i showing colors[i].
-    property var colors: []
-    property int currentIndex: 0
-    property bool loopShown: false
-    readonly property int cellCount: 7
+    property int index: 7
+    // 21 numbers: red, green, blue of colours 0-6.
+    property var palette: []
+    // The global settings page's text colours have no loop.
+    property bool loopShown: true
 
     signal swatchClicked(int index)
     signal loopClicked
 
     width: loopShown ? strip.width + 5 + loopBox.width : strip.width
     height: strip.height
+
+    function colorAt(i) {
+        if (!palette || palette.length < 3 * i + 3)
+            return "black"
+        return Qt.rgba(palette[3 * i] / 255, palette[3 * i + 1] / 255, palette[3 * i + 2] / 255, 1)
+    }
 
     Image {
         id: strip
@@ -25,37 +32,37 @@ Item {
         source: mainIten.img_draw_paletteIndex
 
         Repeater {
-            model: paletteIndex.cellCount
+            model: 7
             delegate: Item {
                 id: cell
-                objectName: "paletteCell" + index
                 required property int index
+                objectName: "paletteCell" + index
                 x: index * 21
                 width: 19
                 height: 31
+
                 Rectangle {
-                    objectName: "swatch"
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    x: 2
                     y: 10
                     width: 15
                     height: 15
-                    color: paletteIndex.colors[cell.index] !== undefined ? paletteIndex.colors[cell.index] : "black"
+                    color: paletteIndex.colorAt(cell.index)
                     border.width: cellArea.containsMouse ? 1 : 0
                     border.color: mainIten.globalSetting_color
                 }
                 Rectangle {
-                    objectName: "currentBar"
                     width: 19
                     height: 3
+                    visible: paletteIndex.index === cell.index
                     color: mainIten.globalSetting_color
-                    visible: paletteIndex.currentIndex === cell.index
                 }
                 MouseArea {
                     id: cellArea
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: {
-                        paletteIndex.currentIndex = cell.index
+                        ui_View.playMedia_Index(0x04)
+                        paletteIndex.index = cell.index
                         paletteIndex.swatchClicked(cell.index)
                     }
                 }
@@ -70,10 +77,10 @@ Item {
         anchors.verticalCenter: strip.verticalCenter
         visible: paletteIndex.loopShown
         chkStr: mainIten.globalSetting_stringList[2]
-        isSelect: paletteIndex.currentIndex === paletteIndex.cellCount
-        onClicked: {
-            paletteIndex.currentIndex = paletteIndex.cellCount
-            loopBox.isSelect = Qt.binding(function () { return paletteIndex.currentIndex === paletteIndex.cellCount })
+        isSelect: paletteIndex.index === 7
+        onClicked: function (selected) {
+            paletteIndex.index = 7
+            loopBox.isSelect = Qt.binding(function () { return paletteIndex.index === 7 })
             paletteIndex.loopClicked()
         }
     }
