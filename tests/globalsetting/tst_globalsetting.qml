@@ -358,8 +358,8 @@ Item {
         function test_strip(data) {
             startShell()
             mouseClick(findChild(part("textPalette"), "paletteCell2"))
-            mousePress(part("colorStrip"), data.x, 10)
-            mouseRelease(part("colorStrip"), data.x, 10)
+            mousePress(findChild(part("textColorPicker"), "colorStrip"), data.x, 10)
+            mouseRelease(findChild(part("textColorPicker"), "colorStrip"), data.x, 10)
             compare(page.textColors[2], data.rgb)
             compare(page.textColors[0], [0, 255, 255])
             compareColor(root.globalSetting_color, colorOf(data.rgb, 255))
@@ -423,7 +423,7 @@ Item {
             choose("languageList", languagePosition("FRENCH"))
             mouseClick(part("largerBox"))
             mouseClick(findChild(part("textPalette"), "paletteCell4"))
-            mouseClick(part("colorStrip"), 0, 10)
+            mouseClick(findChild(part("textColorPicker"), "colorStrip"), 0, 10)
             mouseClick(part("brightnessSlider"), 70, 10)
             var pressed = [1, 2, 0, 1, languagePosition("FRENCH"), false, "", 1,
                            0, 255, 255, 255, 200, 150, 255, 180, 0, 200, 200, 100, 0, 0, 0,
