@@ -10,6 +10,9 @@ Item {
     property int red: 255
     property int green: 0
     property int blue: 0
+    // [R, G, B] for the fields; a new list replaces what they show.
+    property var fieldValues: [255, 0, 0]
+    onFieldValuesChanged: showFields(fieldValues[0], fieldValues[1], fieldValues[2])
     readonly property alias strip: strip
     // Where the page has no room beside the strip (the global settings page): the fields
     // in a row under it, and no swatch.
