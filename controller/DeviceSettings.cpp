@@ -126,6 +126,11 @@ void DeviceSettings::setKeyMatrix(const QVariantList &src256)
         write(profileKeys::keydefine(m_state.kbLayoutType, p),
               QVariantList{elementOr0(src256, 2 * p), elementOr0(src256, 2 * p + 1)});
 
+    sendKeyMatrix(src256);
+}
+
+void DeviceSettings::sendKeyMatrix(const QVariantList &src256)
+{
     std::array<uchar, keyMatrixBytes> block{};
     for (int j = 0; j < keyMatrixBytes && j < src256.size(); ++j)
         block[j] = byteOf(src256.at(j));
@@ -141,7 +146,13 @@ void DeviceSettings::setUserPicture(uchar index, uchar option, const QVariantLis
 {
     // Stored at full length, so that it reads back as the picture and not as zeros.
     write(profileKeys::userPicture(index), fitted(src512, profileKeys::pictureValues));
-    if (option == storeOnly || !m_state.deviceLink)
+    if (option != storeOnly)
+        sendUserPicture(index, src512);
+}
+
+void DeviceSettings::sendUserPicture(uchar index, const QVariantList &src512)
+{
+    if (!m_state.deviceLink)
         return;
 
     // One plane per value of a position: key mode as it is, then red, green and blue.
@@ -173,10 +184,15 @@ void DeviceSettings::setCurrentProfile(int profile)
 
 void DeviceSettings::setColor(const QVariantList &src21)
 {
+    write(profileKeys::color, fitted(src21, profileKeys::colorValues));
+    sendColor(src21);
+}
+
+void DeviceSettings::sendColor(const QVariantList &src21)
+{
     std::array<uchar, colorBlockBytes> block{};
     for (int i = 0; i < profileKeys::colorValues && i < src21.size(); ++i)
         block[i] = channelToKeyboard(src21.at(i));
-    write(profileKeys::color, fitted(src21, profileKeys::colorValues));
     if (m_state.deviceLink)
         m_state.deviceLink->hid_30H_SetSevenColor(block.data());
 }
@@ -305,27 +321,29 @@ QStringList DeviceSettings::applyProfile(int profile)
 {
     if (profile < 0 || profile >= m_state.maxProfile)
         return {};
+    // Sent only: the profile file stays byte for byte as it is.
     Hid_Thread::Operation operation(m_state.deviceLink);
     setCurrentProfile(profile);
     QStringList done{QStringLiteral("profile")};
-    setKeyMatrix(storedKeyMatrix());
+    sendKeyMatrix(storedKeyMatrix());
     done << QStringLiteral("key matrix");
     const QVariantList palette = color();
     if (!palette.isEmpty()) {
-        setColor(palette);
+        sendColor(palette);
         done << QStringLiteral("palette");
     }
     const QVariantList lighting = ledType();
     if (!lighting.isEmpty()) {
         const int picture = byteOf(lighting.first()) - firstPictureType;
         if (picture >= 0 && picture < profileKeys::pictureCount) {
-            setUserPicture(uchar(picture), 0, userPicture(uchar(picture)));
+            sendUserPicture(uchar(picture), userPicture(uchar(picture)));
             done << QStringLiteral("picture %1").arg(picture);
         }
         uchar v[profileKeys::ledTypeValues];
         for (int i = 0; i < profileKeys::ledTypeValues; ++i)
             v[i] = byteOf(lighting.at(i));
-        setLedType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        if (m_state.deviceLink)
+            m_state.deviceLink->hid_08H_SetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
         done << QStringLiteral("lighting");
     }
     return done;

@@ -86,6 +86,11 @@ public:
     static int channelFromKeyboard(uchar value) { return value * 4; }
 
 private:
+    // The sending halves of the setters, without the write to the profile.
+    void sendKeyMatrix(const QVariantList &src256);
+    void sendUserPicture(uchar index, const QVariantList &src512);
+    void sendColor(const QVariantList &src21);
+
     void write(const QString &key, const QVariant &value);
     QVariant read(const QString &key) const;
 

@@ -127,6 +127,7 @@ void tst_DeviceCheck::keyboardLightingReachesCurrentProfile()
         QCOMPARE(controller.currentProfile, quint8(2));
         const QVariant otherBefore = controller.profileSettings->profile(0)->value("color/ledType");
 
+        QTRY_COMPARE(keyboard->openEventHandles(), 1); // only an open handle gets the report
         keyboard->sendEventReport(hexBytes("00 00 00 00 02 04 01 00 03 05 06 00"));
         QSettings *current = controller.currentProfileSettings();
         QVERIFY(current);

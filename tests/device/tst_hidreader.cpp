@@ -151,10 +151,11 @@ void tst_HidReader::absentKeyboardEndsAtOnce()
     QCOMPARE(link.keyboard->callCount(), 0);
     // A device number without a record behaves the same.
     link.keyboard->setUnplugged(false);
-    link.hid->findDevices(DevInfo::read());
+    link.hid->findDevices(DevInfo::read()); // tries the keyboard's node once: open, close
+    const int calls = link.keyboard->callCount();
     link.hid->swichCurDevice(7);
     QTRY_VERIFY_WITH_TIMEOUT(!link.hid->isReaderRunning(), 200);
-    QCOMPARE(link.keyboard->callCount(), 0);
+    QCOMPARE(link.keyboard->callCount(), calls);
     QCOMPARE(link.hid->currentDevice(), 7u);
 }
 
