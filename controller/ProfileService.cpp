@@ -2,6 +2,7 @@
 
 #include "controller/ControllerState.h"
 #include "controller/DeviceSettings.h"
+#include "controller/FileSuffix.h"
 #include "controller/ProfileKeys.h"
 #include "controller/ProfileStore.h"
 
@@ -32,7 +33,7 @@ bool ProfileService::saveProfile(int profile)
         m_state.prompts->saveFileName(m_dialogParent, QStringLiteral("Save File"), desktop(), fileFilter);
     if (target.isEmpty())
         return false;
-    return m_state.profileSettings->exportTo(profile, target);
+    return m_state.profileSettings->exportTo(profile, keyloom::withFilterSuffix(target, fileFilter));
 }
 
 bool ProfileService::loadProfile(int profile)
