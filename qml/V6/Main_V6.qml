@@ -16,6 +16,8 @@ Item {
 
     signal msg_KB(bool isDown, int usbCode)
 
+    onMsg_KB: function (isDown, usbCode) { page_Macro.detectKeyboard(isDown, usbCode) }
+
     KeyCodeString {
         id: _KeyCodeString
     }
@@ -49,6 +51,19 @@ Item {
         page_Color.initUI()
         page_BackLighting.initUI()
         page_Color.playEffect(page_Color.visible)
+    }
+
+    // The bottom bar's all-reset and all-save: every page does its part, in this order.
+    function totalReset() {
+        page_Keydefine.totalReset()
+        page_Color.totalReset()
+        page_BackLighting.totalReset()
+    }
+
+    function totalApply() {
+        page_Keydefine.totalApply()
+        page_Color.totalApply()
+        page_BackLighting.totalApply()
     }
 
     function setSkin() {
@@ -104,17 +119,15 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
 
-        PagePlaceholder {
+        Page_Keydefine {
             id: page_Keydefine
-            pageName: "key assignment"
-            background: mainIten.img_fnKeydefineBackground
+            objectName: "page_Keydefine"
             visible: pageArea.currentPage === 0
         }
-        PagePlaceholder {
+        Page_Macro {
             id: page_Macro
+            objectName: "page_Macro"
             y: 46
-            pageName: "macro"
-            background: mainIten.img_fnCommonBackground
             visible: pageArea.currentPage === 1
         }
         PagePlaceholder {

@@ -17,6 +17,10 @@ Item {
     }
     function playEffect(isOn) {
     }
+    function totalReset() {
+    }
+    function totalApply() {
+    }
 
     Image {
         asynchronous: true
