@@ -61,6 +61,15 @@ Item {
             spy.clear()
         }
 
+        // The calls of the shell itself, without the key assignment page's reads (which
+        // the page suites check against the real controller).
+        function shellCalls() {
+            var pageReads = ["getKeydefine(", "getMacroIniNames()", "ui_82H_GetKeyboardMode()"]
+            return ui_View.calls.filter(function (c) {
+                return !pageReads.some(function (p) { return c.indexOf(p) === 0 })
+            })
+        }
+
         function callsMatching(prefix) {
             return ui_View.calls.filter(function (c) { return c.indexOf(prefix) === 0 })
         }
@@ -70,8 +79,17 @@ Item {
             verify(!root.initialized)
             root.initUI()
             verify(root.initialized)
-            compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
-                                    "ui_A1H_GetCurrentProfile()", "syncLed()"])
+            compare(shellCalls(), ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+                                   "ui_A1H_GetCurrentProfile()", "syncLed()"])
+            // The key assignment page reads every matrix position, then the mode; the macro
+            // page its file list; all before the lighting is synchronised.
+            var calls = ui_View.calls
+            var first = calls.indexOf("getKeydefine(0)")
+            verify(first > calls.indexOf("ui_A1H_GetCurrentProfile()"))
+            compare(calls[first + 127], "getKeydefine(127)")
+            compare(calls[first + 128], "ui_82H_GetKeyboardMode()")
+            compare(calls[first + 129], "getMacroIniNames()")
+            compare(calls[first + 130], "syncLed()")
             var menu = part("menu_Prof")
             compare(menu.count, 5)
             compare(menu.currentIndex, 2)
@@ -178,7 +196,9 @@ Item {
             compare(menu.currentIndex, 2)
             mouseClick(part("profileEntry0"))
             compare(menu.currentIndex, 0)
-            compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
+            compare(shellCalls(), ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
+            // The key assignment page re-reads the new profile's codes.
+            compare(callsMatching("getKeydefine(").length, 128)
         }
 
         // Only the left and the right button do something on a profile entry.
@@ -241,7 +261,7 @@ Item {
             mouseClick(part("profileEntry" + data.entry), 20, 10, Qt.RightButton)
             tryCompare(contextMenu, "opacity", 1)
             mouseClick(part("contextEntry" + data.item))
-            compare(ui_View.calls, data.calls)
+            compare(shellCalls(), data.calls)
             compare(part("menu_Prof").currentIndex, 2)
             tryCompare(contextMenu, "visible", false)
         }
@@ -312,8 +332,10 @@ Item {
 
         function test_bottomBar_data() {
             return [
-                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800 },
-                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000 }
+                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800, calls: [] },
+                // The key assignment page sends its matrix: 2 bytes for each of 128 positions.
+                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000,
+                  calls: ["ui_0C0DH_SetKeyMatrix(256 values)"] }
             ]
         }
 
@@ -326,7 +348,7 @@ Item {
             mouseClick(part(data.button))
             compare(spy.count, 1)
             verify(root.busy)
-            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"])
+            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"].concat(data.calls))
             tryCompare(root, "busy", false, data.protect + 2000)
             verify(Date.now() - started >= data.protect - 20)
         }
