@@ -119,15 +119,19 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
 
-        Page_Keydefine {
+        PageLoader {
             id: page_Keydefine
-            objectName: "page_Keydefine"
+            objectName: "pageLoader_Keydefine"
+            source: "Page_Keydefine.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 0
         }
-        Page_Macro {
+        PageLoader {
             id: page_Macro
-            objectName: "page_Macro"
+            objectName: "pageLoader_Macro"
             y: 46
+            source: "Page_Macro.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 1
         }
         PagePlaceholder {

@@ -7,6 +7,7 @@ import "../common"
 // saved; a profile change re-reads them.
 Item {
     id: page_Keydefine
+    objectName: "page_Keydefine"
     width: 759
     height: 442
 

@@ -7,6 +7,7 @@ import "../common"
 // characters ("A    [Down]", "250   [Delay]"); every change is stored at once.
 Item {
     id: page_Macro
+    objectName: "page_Macro"
     width: 759
     height: 442
 

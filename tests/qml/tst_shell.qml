@@ -52,6 +52,8 @@ Item {
             tryVerify(function () { return part("pageArea").visible }, 3000)
             // The (empty) page area's first slide-in.
             tryCompare(part("pageArea"), "sliding", false)
+            // The pages not on show are built once the start-up is over.
+            tryVerify(function () { return findChild(root, "page_Keydefine") !== null && findChild(root, "page_Macro") !== null }, 3000)
             ui_View.clearCalls()
         }
 
@@ -79,17 +81,9 @@ Item {
             verify(!root.initialized)
             root.initUI()
             verify(root.initialized)
-            compare(shellCalls(), ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
-                                   "ui_A1H_GetCurrentProfile()", "syncLed()"])
-            // The key assignment page reads every matrix position, then the mode; the macro
-            // page its file list; all before the lighting is synchronised.
-            var calls = ui_View.calls
-            var first = calls.indexOf("getKeydefine(0)")
-            verify(first > calls.indexOf("ui_A1H_GetCurrentProfile()"))
-            compare(calls[first + 127], "getKeydefine(127)")
-            compare(calls[first + 128], "ui_82H_GetKeyboardMode()")
-            compare(calls[first + 129], "getMacroIniNames()")
-            compare(calls[first + 130], "syncLed()")
+            // The key assignment and macro pages are not built yet: they read nothing.
+            compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+                                    "ui_A1H_GetCurrentProfile()", "syncLed()"])
             var menu = part("menu_Prof")
             compare(menu.count, 5)
             compare(menu.currentIndex, 2)
@@ -199,6 +193,25 @@ Item {
             compare(shellCalls(), ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
             // The key assignment page re-reads the new profile's codes.
             compare(callsMatching("getKeydefine(").length, 128)
+        }
+
+        // The key assignment and macro pages are built once the start-up animation is over
+        // and then read the profile and the macro folder.
+        function test_pagesBuiltAfterStartup() {
+            createShell()
+            setSpeed(10)
+            root.initUI()
+            root.run()
+            compare(findChild(root, "page_Keydefine"), null)
+            compare(findChild(root, "page_Macro"), null)
+            tryVerify(function () { return findChild(root, "page_Keydefine") !== null && findChild(root, "page_Macro") !== null }, 3000)
+            var reads = ui_View.calls.filter(function (c) { return c.indexOf("getKeydefine(") === 0 })
+            compare(reads.length, 128)
+            compare(reads[127], "getKeydefine(127)")
+            var calls = ui_View.calls
+            compare(calls[calls.indexOf("getKeydefine(127)") + 1], "ui_82H_GetKeyboardMode()")
+            verify(calls.indexOf("getMacroIniNames()") >= 0)
+            compare(part("modelV6").getKey.length, 128)
         }
 
         // Only the left and the right button do something on a profile entry.
