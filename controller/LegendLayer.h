@@ -1,5 +1,8 @@
 #pragma once
 
+// Whole, not declared: the property below makes moc need the complete type.
+#include "controller/EffectControler.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -8,8 +11,6 @@
 #include <QTimer>
 
 #include <vector>
-
-class EffectControler;
 
 // Draws the legends of every key of the preview in one item: each legend is rendered once
 // as a mask and tinted per key with the engine's colour and alpha, with a faint white copy

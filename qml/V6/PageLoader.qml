@@ -38,11 +38,11 @@ Loader {
         if (item)
             item.translateStrings()
     }
-    function totalReset() {
-        page().totalReset()
+    function pageReset() {
+        page().pageReset()
     }
-    function totalApply() {
-        page().totalApply()
+    function pageApply() {
+        page().pageApply()
     }
     // Key events matter only to a page that exists: nothing can be recording before.
     function detectKeyboard(isDown, usbCode) {

@@ -17,9 +17,9 @@ Item {
     }
     function playEffect(isOn) {
     }
-    function totalReset() {
+    function pageReset() {
     }
-    function totalApply() {
+    function pageApply() {
     }
 
     Image {

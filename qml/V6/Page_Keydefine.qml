@@ -197,10 +197,10 @@ Item {
     }
 
     // The bottom bar's all-reset and all-save (Main_V6 calls every page in turn).
-    function totalReset() {
+    function pageReset() {
         resetAll()
     }
-    function totalApply() {
+    function pageApply() {
         sendKeyMatrix()
     }
 
