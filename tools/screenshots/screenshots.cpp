@@ -1,6 +1,7 @@
 // Starts the interface as the program does, with animations at their shortest, and saves
-// the window in three states per skin: after start-up, with the profile context menu open,
-// and with the global settings page open.
+// the window in these states per skin: after start-up, with the profile context menu open,
+// with the global settings page open, on the key assignment page with a media function on
+// key "1", and on the macro page while a recording runs.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
@@ -26,6 +27,52 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+}
+
+QVariant callQml(QObject *object, const char *function, const QVariantList &args = {})
+{
+    QVariant result;
+    if (!object)
+        return result;
+    QGenericArgument a[3];
+    for (int i = 0; i < args.size() && i < 3; ++i)
+        a[i] = Q_ARG(QVariant, args.at(i));
+    QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2]);
+    return result;
+}
+
+bool shoot(myQQuickView *view, const QString &file);
+
+// The key assignment page in gaming mode, key "1" (matrix 16) given VOLUME UP, and the
+// macro page recording "HELLO" into its first file (nothing is stored: it never stops).
+void shootPages(myQQuickView *view, QQuickItem *root, const QString &prefix)
+{
+    QObject *pageArea = root->findChild<QObject *>(QStringLiteral("pageArea"));
+    callQml(pageArea, "show", {0});
+    settle(400);
+    QObject *keys = root->findChild<QObject *>(QStringLiteral("page_Keydefine"));
+    if (QObject *mode = root->findChild<QObject *>(QStringLiteral("gamingMode")))
+        mode->setProperty("isSelect", true);
+    const int volumeUp = 0x30E9;
+    callQml(keys, "selectKey", {16});
+    callQml(keys, "setCurKeyCode", {volumeUp});
+    callQml(keys, "keyCodeToUI", {volumeUp});
+    settle(300);
+    shoot(view, prefix + QStringLiteral("keys.png"));
+
+    callQml(pageArea, "show", {1});
+    settle(400);
+    QObject *macro = root->findChild<QObject *>(QStringLiteral("page_Macro"));
+    if (QObject *files = root->findChild<QObject *>(QStringLiteral("macroFileList")))
+        files->setProperty("currentIndex", 0);
+    callQml(macro, "loadActions");
+    callQml(macro, "startRecording");
+    for (int usage : {0x0B, 0x08, 0x0F, 0x0F, 0x12}) {
+        callQml(root, "detectKeyboard", {true, usage});
+        callQml(root, "detectKeyboard", {false, usage});
+    }
+    settle(300);
+    shoot(view, prefix + QStringLiteral("macro.png"));
 }
 
 bool shoot(myQQuickView *view, const QString &file)
@@ -94,6 +141,10 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(root, "openGlobalSetting");
         settle(300);
         shoot(view, prefix + QStringLiteral("settings.png"));
+        QMetaObject::invokeMethod(root, "closeGlobalSetting");
+        settle(300);
+
+        shootPages(view, root, prefix);
     }
     return 0;
 }
