@@ -22,7 +22,8 @@ Loader {
     function page() {
         wanted = true
         // An asynchronous load still running completes at once.
-        asynchronous = false
+        if (status !== Loader.Ready)
+            asynchronous = false
         return item
     }
 

@@ -395,7 +395,8 @@ Item {
 
             fixture.clearWire()
             mouseClick(part("btnTotalApply"))
-            compare(fixture.commands(), matrixCommands)
+            // The key assignment page goes first; the lighting pages follow.
+            compare(fixture.commands().slice(0, 2), matrixCommands)
             compare(fixture.keyMatrix(), expectedMatrix({ 16: 0 }))
             waitUntilFree()
 

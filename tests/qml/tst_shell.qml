@@ -53,7 +53,7 @@ Item {
             // The (empty) page area's first slide-in.
             tryCompare(part("pageArea"), "sliding", false)
             // The pages not on show are built once the start-up is over.
-            tryVerify(function () { return findChild(root, "page_Keydefine") !== null && findChild(root, "page_Macro") !== null }, 3000)
+            tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 3000)
             ui_View.clearCalls()
         }
 
@@ -210,7 +210,7 @@ Item {
             root.run()
             compare(findChild(root, "page_Keydefine"), null)
             compare(findChild(root, "page_Macro"), null)
-            tryVerify(function () { return findChild(root, "page_Keydefine") !== null && findChild(root, "page_Macro") !== null }, 3000)
+            tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 3000)
             var reads = ui_View.calls.filter(function (c) { return c.indexOf("getKeydefine(") === 0 })
             compare(reads.length, 128)
             compare(reads[127], "getKeydefine(127)")
@@ -376,7 +376,7 @@ Item {
             mouseClick(part(data.button))
             compare(spy.count, 1)
             verify(root.busy)
-            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
+            compare(shellCalls(), ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
             tryCompare(root, "busy", false, data.protect + 2000)
             verify(Date.now() - started >= data.protect - 20)
         }
