@@ -248,7 +248,7 @@ Item {
 
         DropdownList {
             id: categoryList
-            objectName: "categoryList"
+            objectName: "keyCategoryList"
             model: categoryModel
             onListElementClicked: function (index) { page_Keydefine.clearSecondLevel() }
         }

@@ -96,7 +96,7 @@ Item {
         }
 
         function chooseCategory(index) {
-            chooseFromList(part("categoryList"), index)
+            chooseFromList(part("keyCategoryList"), index)
         }
 
         function chooseMacroFile(name) {
@@ -204,7 +204,7 @@ Item {
             tryCompare(part("pageArea"), "sliding", false)
             mouseClick(key(16))
             compare(key(16).keyCode, data.code)
-            compare(part("categoryList").currentIndex, data.category)
+            compare(part("keyCategoryList").currentIndex, data.category)
             compare(part("keyInput").keyName, data.keyName)
             compare(part("keyInput").visible, data.category === 0)
             compare(part("mediaList").currentIndex, data.media)
@@ -471,7 +471,7 @@ Item {
             strings[79] = "SPIELMODUS"
             part("page_Globalsetting")._StringList = strings
             root.translateStrings(0)
-            compare(part("categoryList").model.get(0).textX, "TASTATUR")
+            compare(part("keyCategoryList").model.get(0).textX, "TASTATUR")
             compare(part("mediaList").model.get(17).textX, "FAVORITEN")
             compare(part("gamingMode").chkStr, "SPIELMODUS")
         }
