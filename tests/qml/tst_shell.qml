@@ -88,7 +88,7 @@ Item {
             root.initUI()
             verify(root.initialized)
             // The key assignment and macro pages are not built yet: they read nothing.
-            compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+            compare(ui_View.calls, ["loadApConfig()", "getIsSkinShow()", "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                                     "ui_A1H_GetCurrentProfile()", "syncLed()"].concat(lightingReads))
             var menu = part("menu_Prof")
             compare(menu.count, 5)
