@@ -296,7 +296,7 @@ Item {
             source: mainIten.img_fram_2btn
             Button_2state {
                 id: btnReset
-                objectName: "btnReset"
+                objectName: "btnKeyReset"
                 x: 7
                 anchors.verticalCenter: parent.verticalCenter
                 source0: mainIten.img_reset_0
@@ -305,7 +305,7 @@ Item {
             }
             Button_2state {
                 id: btnSave
-                objectName: "btnSave"
+                objectName: "btnKeySave"
                 x: parent.width - width - 7
                 anchors.verticalCenter: parent.verticalCenter
                 source0: mainIten.img_apply_0

@@ -284,7 +284,7 @@ Item {
             var expected = expectedMatrix({ 16: 4 })
             dragKeyTo(key(48), part("keyInput"))
             fixture.clearWire()
-            mouseClick(part("btnSave"))
+            mouseClick(part("btnKeySave"))
             verify(root.busy)
             compare(fixture.commands(), matrixCommands)
             compare(fixture.keyMatrix(), expected)
@@ -300,7 +300,7 @@ Item {
             compare(part("keyInput").keyName, "S")
             mouseClick(part("keyInput"))
             compare(key(49).keyCode, 0)
-            mouseClick(part("btnSave"))
+            mouseClick(part("btnKeySave"))
             compare(fixture.keyMatrix(), expectedMatrix({ 49: 0 }))
         }
 
@@ -312,7 +312,7 @@ Item {
             compare(part("mediaList").model.get(5).textX, "VOLUME UP")
             chooseFromList(part("mediaList"), 5)
             compare(key(16).keyCode, 0x30E9)
-            mouseClick(part("btnSave"))
+            mouseClick(part("btnKeySave"))
             compare(fixture.keyMatrix(), expectedMatrix({ 16: 0x30E9 }))
         }
 
@@ -347,7 +347,7 @@ Item {
             compare(fixture.macroConfig("Chord"), [20, 3])
 
             fixture.clearWire()
-            mouseClick(part("btnSave"))
+            mouseClick(part("btnKeySave"))
             compare(fixture.commands(), ["00 10 00 14 00 00 55 AA 00"].concat(matrixCommands))
             compare(fixture.keyMatrix(), expectedMatrix({ 16: data.code }))
         }
@@ -388,7 +388,7 @@ Item {
             mouseClick(part("keyInput"))
             mouseClick(key(49))
             mouseClick(part("keyInput"))
-            mouseClick(part("btnReset"))
+            mouseClick(part("btnKeyReset"))
             compare(key(49).keyCode, 22)
             compare(part("keyInput").keyName, "S")
             compare(key(16).keyCode, 0)
