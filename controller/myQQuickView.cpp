@@ -353,9 +353,12 @@ void myQQuickView::initMacroIni(uchar maxMacro)
     macroLibrary().reconcile(maxMacro);
 }
 
-QList<uchar> myQQuickView::macroIncode(QStringList macros)
+QVariantList myQQuickView::macroIncode(QStringList macros)
 {
-    return keyloom::macroIncode(macros, m_state.keyNameMap);
+    QVariantList bytes;
+    for (uchar b : keyloom::macroIncode(macros, m_state.keyNameMap))
+        bytes.append(int(b));
+    return bytes;
 }
 
 void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)

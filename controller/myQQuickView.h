@@ -126,7 +126,8 @@ public slots:
     void loadMacroIniFromFile(QVariant name);
     void saveMacroIniToFile(QVariant name);
     void initMacroIni(uchar maxMacro);
-    QList<uchar> macroIncode(QStringList macros);
+    // The encoded bytes as numbers: a script array on the QML side.
+    QVariantList macroIncode(QStringList macros);
     void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
     // Whether the macro recorder can see the keys typed anywhere on the desktop: false
     // without a readable source, and under Wayland when only XWayland's keys are seen.

@@ -16,6 +16,8 @@ Item {
 
     signal msg_KB(bool isDown, int usbCode)
 
+    onMsg_KB: function (isDown, usbCode) { page_Macro.detectKeyboard(isDown, usbCode) }
+
     KeyCodeString {
         id: _KeyCodeString
     }
@@ -132,17 +134,19 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
 
-        PagePlaceholder {
+        PageLoader {
             id: page_Keydefine
-            pageName: "key assignment"
-            background: mainIten.img_fnKeydefineBackground
+            objectName: "pageLoader_Keydefine"
+            source: "Page_Keydefine.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 0
         }
-        PagePlaceholder {
+        PageLoader {
             id: page_Macro
+            objectName: "pageLoader_Macro"
             y: 46
-            pageName: "macro"
-            background: mainIten.img_fnCommonBackground
+            source: "Page_Macro.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 1
         }
         Page_Color {
