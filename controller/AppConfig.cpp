@@ -7,8 +7,6 @@
 
 namespace {
 const QString totalKey = QStringLiteral("common/total");
-// The page writes 32 entries; anything far beyond is a damaged file, not settings.
-constexpr int maxEntries = 4096;
 
 QString entryKey(int index)
 {
