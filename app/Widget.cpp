@@ -9,7 +9,6 @@
 Widget::Widget(QWidget *parent)
     : QWidget(parent)
 {
-    hid.owner = this;
     uiControler = new Ui_Controler();
     uiControler->setupUi(this);
     uiControler->view->state().deviceLink = &hid;

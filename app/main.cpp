@@ -1,4 +1,5 @@
 #include "app/HookCallbacks.h"
+#include "app/SceneGraphBackend.h"
 #include "app/SmokeProbe.h"
 #include "app/StartOptions.h"
 #include "app/Ui_Controler.h"
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
             return 2;
         }
+
+        // Before the window's view exists: the renderer is fixed when the first one is made.
+        keyloom::chooseSceneGraphBackend();
 
         // Every file path of the program is relative to its own folder.
         const QString filePath = QCoreApplication::applicationFilePath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/AppConfig.h"
+#include "controller/DeviceLinkRef.h"
 #include "controller/ProfileStore.h"
 #include "controller/UserPrompts.h"
 
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-class Hid_Thread;
 class QSettings;
 
 // What the controller's services share: the limits from the hardware definition, the
@@ -25,7 +25,7 @@ struct ControllerState
     // reset replace profile objects: look it up on every access, never keep it.
     QSettings *currentProfileSettings() const;
 
-    Hid_Thread *deviceLink = nullptr; // not owned
+    DeviceLinkRef deviceLink;
     bool audioEnabled = true;
     quint8 currentProfile = 0;
     QStringList messageStrings;

@@ -10,4 +10,10 @@ namespace keyloom {
 // while it is false.
 inline std::atomic<bool> stringsVerified{true};
 
+// The device link's transfer gate (Hid_Thread::setTransferGate) for this check.
+inline bool transfersAllowed()
+{
+    return stringsVerified.load();
+}
+
 } // namespace keyloom

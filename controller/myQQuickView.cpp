@@ -3,6 +3,7 @@
 #include "controller/MacroEncoding.h"
 #include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
+#include "controller/PreviewTypes.h"
 #include "device/DeviceBackend.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@ myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
     , m_sound(new SoundEffects(m_state, {}, this))
 {
+    registerPreviewTypes();
 }
 
 myQQuickView::~myQQuickView() = default;

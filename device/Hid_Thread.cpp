@@ -2,7 +2,6 @@
 
 #include "device/DeviceBackend.h"
 #include "device/HidBackend.h"
-#include "controller/StringsVerified.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -153,7 +152,8 @@ void Hid_Thread::closeCommandHandle()
 
 bool Hid_Thread::transferChecks(uint did)
 {
-    return keyloom::stringsVerified.load() && openCommandInterface(did);
+    const TransferGate gate = transferGate.load();
+    return (!gate || gate()) && openCommandInterface(did);
 }
 
 bool Hid_Thread::dataFits(uint did, int length) const

@@ -13,7 +13,6 @@
 
 class HidBackend;
 struct HidHandle;
-class Widget;
 
 // The device link: finds the keyboard, carries reports and implements its command set.
 // It derives from QThread for its slots' sake but is never started as a thread: write
@@ -44,7 +43,11 @@ public:
     explicit Hid_Thread(QObject *parent = nullptr);
     ~Hid_Thread() override;
 
-    Widget *owner = nullptr;
+    // Asked before every transfer, on whichever thread runs it: false stops the transfer
+    // before anything reaches the keyboard. The condition belongs to a layer above (the
+    // controller's language check), which installs it; without one every transfer runs.
+    using TransferGate = bool (*)();
+    void setTransferGate(TransferGate gate) { transferGate = gate; }
 
     // Discovery
     void findDevices(const QList<DevInfo> &infos);
@@ -131,6 +134,7 @@ private:
     void reportLedType(const QVariantList &ledType);
 
     std::shared_ptr<HidBackend> backend;
+    std::atomic<TransferGate> transferGate{nullptr};
 
     mutable std::mutex devicesLock; // the poll replaces the list; transfers and the reader read it
     QList<DevRecord> devices;

@@ -294,6 +294,8 @@ Item {
         y: 600
         enabled: !mainIten.globalSettingOpen
         opacity: 0.2 + 0.8 * enabled
+        onBtnTotalResetClicked: mainItem_V6.totalReset()
+        onBtnTotalApplyClicked: mainItem_V6.totalApply()
     }
 
     Menu_Up {

@@ -51,6 +51,19 @@ Item {
         page_Color.playEffect(page_Color.visible)
     }
 
+    // The bottom bar's all-reset and all-save, page by page in this order: the backlight's
+    // save reads back the main lighting bytes the colour page's save has just written.
+    function totalReset() {
+        page_Keydefine.pageReset()
+        page_Color.pageReset()
+        page_BackLighting.pageReset()
+    }
+    function totalApply() {
+        page_Keydefine.pageApply()
+        page_Color.pageApply()
+        page_BackLighting.pageApply()
+    }
+
     function setSkin() {
         menu_Func.setSkin()
     }
@@ -117,17 +130,13 @@ Item {
             background: mainIten.img_fnCommonBackground
             visible: pageArea.currentPage === 1
         }
-        PagePlaceholder {
+        Page_Color {
             id: page_Color
-            pageName: "colour"
-            background: mainIten.img_fnColorBackground
             visible: pageArea.currentPage === 2
         }
-        PagePlaceholder {
+        Page_BackLighting {
             id: page_BackLighting
             y: 46
-            pageName: "backlight"
-            background: mainIten.img_fnCommonBackground
             visible: pageArea.currentPage === 3
         }
     }

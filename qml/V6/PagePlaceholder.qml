@@ -17,6 +17,10 @@ Item {
     }
     function playEffect(isOn) {
     }
+    function pageReset() {
+    }
+    function pageApply() {
+    }
 
     Image {
         asynchronous: true

@@ -37,8 +37,7 @@ void tst_Startup::windowIsFramelessAndSizedToScene()
     QVERIFY(w.testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(w.windowTitle(), QString("Keyloom"));
     QCOMPARE(w.uiControler->view->objectName(), QString("ui_View"));
-    QCOMPARE(w.uiControler->view->state().deviceLink, &w.hid);
-    QCOMPARE(w.hid.owner, &w);
+    QCOMPARE(static_cast<Hid_Thread *>(w.uiControler->view->state().deviceLink), &w.hid);
     QVERIFY(!w.checkTimer.isActive());
     QCOMPARE(w.checkTimer.interval(), 2048);
 }

@@ -2,6 +2,7 @@
 // answers come back to the caller.
 #include "LinkFixture.h"
 
+#include "controller/DeviceLinkRef.h"
 #include "controller/StringsVerified.h"
 
 #include <QtTest>
@@ -263,9 +264,13 @@ void tst_HidCommands::failedReadsLeavePrefills()
     QVERIFY(h.isLinkFree());
 }
 
+// The link itself knows nothing of languages: the controller's check reaches it when the
+// controller attaches the link.
 void tst_HidCommands::stringsVerifiedClearBlocksTransfers()
 {
     LinkFixture link;
+    DeviceLinkRef attached;
+    attached = link.hid.get();
     keyloom::stringsVerified = false;
     const int callsBefore = link.keyboard->callCount();
     link.hid->hid_0CH_SetKeyMatrix_1(bytes(block1));

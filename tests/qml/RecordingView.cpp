@@ -101,3 +101,44 @@ void RecordingView::openUrl(const QUrl &url)
 {
     record(QStringLiteral("openUrl(%1)").arg(url.toString()));
 }
+
+QVariantList RecordingView::ui_B0H_GetColor()
+{
+    record(QStringLiteral("ui_B0H_GetColor()"));
+    return {};
+}
+
+QVariantList RecordingView::ui_92H_GetUserPicture(uchar index)
+{
+    record(QStringLiteral("ui_92H_GetUserPicture(%1)").arg(index));
+    return {};
+}
+
+QVariantList RecordingView::ui_88H_GetLEDType()
+{
+    record(QStringLiteral("ui_88H_GetLEDType()"));
+    return {};
+}
+
+QVariant RecordingView::loadDefaultProfile(const QString &key)
+{
+    record(QStringLiteral("loadDefaultProfile(%1)").arg(key));
+    return {};
+}
+
+void RecordingView::ui_30H_SetColor(const QVariantList &colors)
+{
+    record(QStringLiteral("ui_30H_SetColor(%1 values)").arg(colors.size()));
+}
+
+void RecordingView::ui_12H_SetUserPicture(uchar index, uchar option, const QVariantList &picture)
+{
+    record(QStringLiteral("ui_12H_SetUserPicture(%1, %2, %3 values)").arg(index).arg(option).arg(picture.size()));
+}
+
+void RecordingView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
+                                      uchar bl0, uchar bl1)
+{
+    record(QStringLiteral("ui_08H_SetLEDType(%1, %2, %3, %4, %5, %6, %7)")
+               .arg(type).arg(brightness).arg(speed).arg(direction).arg(color).arg(bl0).arg(bl1));
+}

@@ -39,6 +39,16 @@ public slots:
     void loadProfile(quint8 index);
     void saveProfile(quint8 index);
     void resetProfile(quint8 index);
+    // The lighting pages' reads answer "nothing stored" (the pages keep their own values);
+    // their writes are only recorded.
+    QVariantList ui_B0H_GetColor();
+    QVariantList ui_92H_GetUserPicture(uchar index);
+    QVariantList ui_88H_GetLEDType();
+    QVariant loadDefaultProfile(const QString &key);
+    void ui_30H_SetColor(const QVariantList &colors);
+    void ui_12H_SetUserPicture(uchar index, uchar option, const QVariantList &picture);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color, uchar bl0,
+                           uchar bl1);
 
     // ui_Ctl
     void onMinimize();

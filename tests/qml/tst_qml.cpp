@@ -1,5 +1,7 @@
 #include "RecordingView.h"
 
+#include "controller/PreviewTypes.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QQmlContext>
@@ -21,6 +23,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        registerPreviewTypes();
         auto *recorder = new RecordingView(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("ui_View"), recorder);
         engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), recorder);

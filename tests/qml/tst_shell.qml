@@ -61,6 +61,12 @@ Item {
             spy.clear()
         }
 
+        // What the lighting pages read after every profile choice: palette, pictures and
+        // lighting for the colour page, palette and lighting for the backlight page.
+        readonly property var lightingReads: ["ui_B0H_GetColor()", "ui_92H_GetUserPicture(0)",
+            "ui_92H_GetUserPicture(1)", "ui_92H_GetUserPicture(2)", "ui_92H_GetUserPicture(3)",
+            "ui_92H_GetUserPicture(4)", "ui_88H_GetLEDType()", "ui_B0H_GetColor()", "ui_88H_GetLEDType()"]
+
         function callsMatching(prefix) {
             return ui_View.calls.filter(function (c) { return c.indexOf(prefix) === 0 })
         }
@@ -71,7 +77,7 @@ Item {
             root.initUI()
             verify(root.initialized)
             compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
-                                    "ui_A1H_GetCurrentProfile()", "syncLed()"])
+                                    "ui_A1H_GetCurrentProfile()", "syncLed()"].concat(lightingReads))
             var menu = part("menu_Prof")
             compare(menu.count, 5)
             compare(menu.currentIndex, 2)
@@ -178,7 +184,7 @@ Item {
             compare(menu.currentIndex, 2)
             mouseClick(part("profileEntry0"))
             compare(menu.currentIndex, 0)
-            compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"])
+            compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"].concat(lightingReads))
         }
 
         // Only the left and the right button do something on a profile entry.
@@ -226,9 +232,9 @@ Item {
 
         function test_contextMenuItems_data() {
             return [
-                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"] },
+                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
                 { tag: "load other", entry: 4, item: 0, calls: ["loadProfile(4)"] },
-                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"] },
+                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
                 { tag: "reset other", entry: 0, item: 2, calls: ["resetProfile(0)"] },
                 { tag: "save current", entry: 2, item: 1, calls: ["saveProfile(2)"] },
                 { tag: "cancel", entry: 2, item: 3, calls: [] }
@@ -312,8 +318,17 @@ Item {
 
         function test_bottomBar_data() {
             return [
-                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800 },
-                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000 }
+                { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800,
+                  pages: ["loadDefaultProfile(color/color)", "loadDefaultProfile(color/ledType)",
+                          "loadDefaultProfile(color/ledType)"] },
+                // Nothing chosen on the colour page: its pictures are stored, no lighting type
+                // is sent; the backlight goes out with its built-in choices.
+                { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000,
+                  pages: ["ui_30H_SetColor(21 values)", "ui_12H_SetUserPicture(0, 255, 512 values)",
+                          "ui_12H_SetUserPicture(1, 255, 512 values)", "ui_12H_SetUserPicture(2, 255, 512 values)",
+                          "ui_12H_SetUserPicture(3, 255, 512 values)", "ui_12H_SetUserPicture(4, 255, 512 values)",
+                          "ui_88H_GetLEDType()", "loadDefaultProfile(color/ledType)",
+                          "ui_08H_SetLEDType(0, 0, 0, 0, 0, 224, 60)"] }
             ]
         }
 
@@ -326,7 +341,7 @@ Item {
             mouseClick(part(data.button))
             compare(spy.count, 1)
             verify(root.busy)
-            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"])
+            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
             tryCompare(root, "busy", false, data.protect + 2000)
             verify(Date.now() - started >= data.protect - 20)
         }

@@ -1,0 +1,130 @@
+import QtQuick
+import "ColorStrip.js" as ColorStrip
+
+// The colour picker: a colour strip, three number fields (R, G, B, 0-255) and a swatch of
+// the picked colour. The page decides what a pick changes: the picker only reports where it
+// came from (stripPicked, fieldsEdited) and shows what it is given (setColor, showFields).
+Item {
+    id: colorPicker
+
+    property int red: 255
+    property int green: 0
+    property int blue: 0
+    readonly property alias strip: strip
+
+    signal stripPicked(int r, int g, int b)
+    signal fieldsEdited(int r, int g, int b)
+
+    width: swatch.x + swatch.width
+    height: fields.height
+
+    function setColor(r, g, b) {
+        red = r
+        green = g
+        blue = b
+    }
+    function showFields(r, g, b) {
+        fieldR.text = r
+        fieldG.text = g
+        fieldB.text = b
+    }
+    // Ends editing: a field that loses focus takes its text as entered.
+    function dropFocus() {
+        for (var f of [fieldR.input, fieldG.input, fieldB.input]) {
+            if (f.activeFocus)
+                f.focus = false
+        }
+    }
+
+    Image {
+        id: strip
+        objectName: "colorStrip"
+        width: 96
+        height: 20
+        source: mainIten.img_draw_palette
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 1
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "black" }
+                GradientStop { position: 0.125; color: "red" }
+                GradientStop { position: 0.25; color: "yellow" }
+                GradientStop { position: 0.375; color: "lime" }
+                GradientStop { position: 0.5; color: "cyan" }
+                GradientStop { position: 0.625; color: "blue" }
+                GradientStop { position: 0.75; color: "magenta" }
+                GradientStop { position: 0.875; color: "white" }
+                GradientStop { position: 1.0; color: "black" }
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            function pick(mouseX) {
+                var offset = Math.max(0, Math.min(strip.width - 1, mouseX))
+                var c = ColorStrip.colorAt(offset / (strip.width - 1))
+                colorPicker.stripPicked(c[0], c[1], c[2])
+            }
+            onPressed: function (mouse) { pick(mouse.x) }
+            onPositionChanged: function (mouse) { if (pressed) pick(mouse.x) }
+        }
+    }
+
+    // A label and a field of up to three digits; editing ends on Enter or when it loses focus.
+    component Field: Row {
+        id: fieldRow
+        property string label
+        property alias text: input.text
+        readonly property alias input: input
+        Text {
+            width: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: fieldRow.label
+            font.bold: true
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+            color: colorPicker.enabled ? mainIten.globalSetting_color : mainIten.globalSetting_color_disable
+        }
+        Image {
+            width: 40
+            height: 17
+            source: mainIten.img_draw_inputValue
+            TextInput {
+                id: input
+                objectName: "field" + fieldRow.label.trim()
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                verticalAlignment: TextInput.AlignVCenter
+                maximumLength: 3
+                validator: IntValidator { bottom: 0; top: 255 }
+                selectByMouse: true
+                font.family: mainIten.globalSetting_fontFamily
+                font.pixelSize: mainIten.globalSetting_size
+                color: mainIten.globalSetting_color_enable
+                selectionColor: mainIten.globalSetting_color
+                onEditingFinished: colorPicker.fieldsEdited(Number(fieldR.text), Number(fieldG.text),
+                                                            Number(fieldB.text))
+            }
+        }
+    }
+
+    Column {
+        id: fields
+        x: strip.width + 10
+        spacing: 1
+        Field { id: fieldR; label: "R "; text: "255" }
+        Field { id: fieldG; label: "G "; text: "0" }
+        Field { id: fieldB; label: "B "; text: "0" }
+    }
+
+    Rectangle {
+        id: swatch
+        objectName: "pickerSwatch"
+        x: fields.x + fields.width + 12
+        y: 1
+        width: 39
+        height: 6
+        color: Qt.rgba(colorPicker.red / 255, colorPicker.green / 255, colorPicker.blue / 255, 1)
+    }
+}
