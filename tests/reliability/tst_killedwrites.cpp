@@ -113,18 +113,24 @@ void tst_KilledWrites::everyFileOldOrNewAfterKill()
         ? quint32(qEnvironmentVariableIntValue("KEYLOOM_KILL_SEED")) : 14u;
     QRandomGenerator random(seed);
 
-    // How long a whole save takes here and now: kills are spread over that span.
-    QList<qint64> spans;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        bool timedOut = false;
-        runAndKill({keyboard, "led", "1", "2", "3", "4", "5", "6", "7"}, {}, 60000, timedOut);
-        QVERIFY(!timedOut);
-        spans << clock.elapsed();
-    }
-    std::sort(spans.begin(), spans.end());
-    const int span = int(spans.at(1) * 3 / 2) + 1;
+    // How long a whole save takes here and now: kills are spread over that span. Measured
+    // again now and then, since the machine's load changes under a long run.
+    const auto measureSpan = [&]() -> int {
+        QList<qint64> spans;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            bool timedOut = false;
+            runAndKill({keyboard, "led", "1", "2", "3", "4", "5", "6", "7"}, {}, 60000, timedOut);
+            if (timedOut)
+                return -1;
+            spans << clock.elapsed();
+        }
+        std::sort(spans.begin(), spans.end());
+        return int(spans.at(1) * 3 / 2) + 1;
+    };
+    int span = measureSpan();
+    QVERIFY(span > 0);
 
     // One write per kind: what it runs, and the content it must leave in the file it names.
     struct Write
@@ -217,6 +223,11 @@ void tst_KilledWrites::everyFileOldOrNewAfterKill()
         QVERIFY2(parse(it.value(), content), qPrintable(it.key()));
     }
     for (int round = 0; round < rounds; ++round) {
+        if (round > 0 && round % 25 == 0) {
+            span = measureSpan();
+            QVERIFY(span > 0);
+            before = snapshot();
+        }
         const Write write = randomWrite();
         const int killAfter = random.bounded(span);
         bool timedOut = false;
@@ -251,7 +262,7 @@ void tst_KilledWrites::everyFileOldOrNewAfterKill()
                      qPrintable(what + ": the keyboard's state file does not parse"));
         }
     }
-    qInfo("%d rounds (seed %u, kills spread over %d ms): %d killed mid-run, %d files kept their old "
+    qInfo("%d rounds (seed %u, kills spread over the last %d ms): %d killed mid-run, %d files kept their old "
           "content, %d took their new one",
           rounds, seed, span, killed, keptOld, tookNew);
     // Otherwise the run tested nothing: kills must land both before and after the write.
