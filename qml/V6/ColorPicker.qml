@@ -10,6 +10,9 @@ Item {
     property int red: 255
     property int green: 0
     property int blue: 0
+    // [R, G, B] for the fields; a new list replaces what they show.
+    property var fieldValues: [255, 0, 0]
+    onFieldValuesChanged: showFields(fieldValues[0], fieldValues[1], fieldValues[2])
     readonly property alias strip: strip
 
     signal stripPicked(int r, int g, int b)

@@ -2,8 +2,8 @@ import QtQuick
 import "../common"
 
 // The palette index: seven palette swatches and, to their right, the loop box. index 0-6
-// is the current swatch, 7 is loop. A click on a swatch makes it current and emits
-// swatchClicked; the loop box sets 7 and emits loopClicked.
+// is the current swatch, 7 is loop. A click on a swatch emits swatchClicked, on the loop box
+// loopClicked; the owner makes the choice current.
 Item {
     id: paletteIndex
 
@@ -60,7 +60,6 @@ Item {
                     hoverEnabled: true
                     onClicked: {
                         ui_View.playMedia_Index(0x04)
-                        paletteIndex.index = cell.index
                         paletteIndex.swatchClicked(cell.index)
                     }
                 }
@@ -76,7 +75,6 @@ Item {
         chkStr: mainIten.globalSetting_stringList[2]
         isSelect: paletteIndex.index === 7
         onClicked: function (selected) {
-            paletteIndex.index = 7
             loopBox.isSelect = Qt.binding(function () { return paletteIndex.index === 7 })
             paletteIndex.loopClicked()
         }

@@ -23,18 +23,18 @@ Item {
 
         function choose(page, row, speed, brightness, color, direction) {
             mouseClick(part("backlightRow" + row))
-            clickSlider(page.speedSlider, speed)
-            clickSlider(page.brightnessSlider, brightness)
+            clickSlider(part("backlightSpeed"), speed)
+            clickSlider(part("backlightBrightness"), brightness)
             if (color >= 0) {
                 if (color === 7)
-                    mouseClick(findChild(page.paletteIndex, "loopBox"))
+                    mouseClick(findChild(part("backlightPalette"), "loopBox"))
                 else
-                    mouseClick(findChild(page.paletteIndex, "paletteCell" + color))
-                compare(page.paletteIndex.index, color)
+                    mouseClick(findChild(part("backlightPalette"), "paletteCell" + color))
+                compare(part("backlightPalette").index, color)
             }
             if (direction > 0) {
-                mouseClick(findChild(page.direction, direction === 1 ? "wheelCell3" : "wheelCell1"))
-                compare(page.direction.currentIndex, direction)
+                mouseClick(findChild(part("backlightDirection"), direction === 1 ? "wheelCell3" : "wheelCell1"))
+                compare(part("backlightDirection").currentIndex, direction)
             }
         }
 
@@ -80,10 +80,10 @@ Item {
             var page = startWithKeyboardLed(data.bl0, data.bl1)
             for (var r = 0; r < 4; ++r)
                 compare(part("backlightRow" + r).isSelect, r === data.row, "row " + r)
-            compare(page.brightnessSlider.currentIndex, data.brightness)
-            compare(page.speedSlider.currentIndex, data.speed)
-            compare(page.paletteIndex.index, data.color)
-            compare(page.direction.currentIndex, data.direction)
+            compare(part("backlightBrightness").currentIndex, data.brightness)
+            compare(part("backlightSpeed").currentIndex, data.speed)
+            compare(part("backlightPalette").index, data.color)
+            compare(part("backlightDirection").currentIndex, data.direction)
         }
 
         // Colour only for effects 0-2, direction only for 2; a checked row stays checked.
@@ -93,17 +93,17 @@ Item {
             for (var row = 0; row < 4; ++row) {
                 mouseClick(part("backlightRow" + row))
                 compare(page.effect, row)
-                compare(page.paletteIndex.enabled, expected[row][0], "colour, row " + row)
-                compare(page.direction.enabled, expected[row][1], "direction, row " + row)
-                compare(page.paletteIndex.parent.opacity, expected[row][0] ? 1 : 0.2)
+                compare(part("backlightPalette").enabled, expected[row][0], "colour, row " + row)
+                compare(part("backlightDirection").enabled, expected[row][1], "direction, row " + row)
+                compare(part("backlightPalette").parent.opacity, expected[row][0] ? 1 : 0.2)
             }
             mouseClick(part("backlightRow3"))
             verify(part("backlightRow3").isSelect)
             for (var r = 0; r < 3; ++r)
                 verify(!part("backlightRow" + r).isSelect)
             // A disabled palette takes no clicks.
-            mouseClick(findChild(page.paletteIndex, "paletteCell1"))
-            compare(page.paletteIndex.index, 7)
+            mouseClick(findChild(part("backlightPalette"), "paletteCell1"))
+            compare(part("backlightPalette").index, 7)
         }
 
         // Reset shows the factory backlight and sends nothing; save then sends it.

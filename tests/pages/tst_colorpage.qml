@@ -34,17 +34,17 @@ Item {
         }
 
         function clickSwatch(page, index) {
-            mouseClick(findChild(page.paletteIndex, index === 7 ? "loopBox" : "paletteCell" + index))
-            compare(page.paletteIndex.index, index)
+            mouseClick(findChild(part("colorPalette"), index === 7 ? "loopBox" : "paletteCell" + index))
+            compare(part("colorPalette").index, index)
         }
 
         function pickerColor(page) {
-            var p = page.colorPicker
+            var p = part("colorPicker")
             return [p.red, p.green, p.blue]
         }
         function fields(page) {
             return ["fieldR", "fieldG", "fieldB"].map(function (n) {
-                return Number(findChild(page.colorPicker, n).text)
+                return Number(findChild(part("colorPicker"), n).text)
             })
         }
         function paletteEntry(page, i) {
@@ -94,7 +94,7 @@ Item {
         function test_stripLevels(data) {
             var page = startWithKeyboardLed([0, 63, 4, 0, 2, 0, 0])
             clickSwatch(page, 3)
-            mouseClick(page.colorPicker.strip, data.x, 10)
+            mouseClick(part("colorPicker").strip, data.x, 10)
             compare(pickerColor(page), data.rgb)
             compare(fields(page), data.rgb)
             compare(paletteEntry(page, 3), data.rgb)
@@ -114,20 +114,20 @@ Item {
             compare(page.palette, before)
 
             // The fields, after Enter: picker and palette entry.
-            typeInto(findChild(page.colorPicker, "fieldR"), "77")
+            typeInto(findChild(part("colorPicker"), "fieldR"), "77")
             compare(pickerColor(page)[0], 77)
             compare(paletteEntry(page, 4)[0], 77)
             // ... and after leaving the field.
-            var fieldB = findChild(page.colorPicker, "fieldB")
+            var fieldB = findChild(part("colorPicker"), "fieldB")
             mouseClick(fieldB)
             keySequence(StandardKey.SelectAll)
             keyClick("9")
-            mouseClick(findChild(page.colorPicker, "fieldG"))
+            mouseClick(findChild(part("colorPicker"), "fieldG"))
             compare(pickerColor(page)[2], 9)
             compare(paletteEntry(page, 4)[2], 9)
 
             // The strip: picker, fields and palette entry.
-            mouseClick(page.colorPicker.strip, 60, 10)
+            mouseClick(part("colorPicker").strip, 60, 10)
             compare(pickerColor(page), [13, 0, 255])
             compare(fields(page), [13, 0, 255])
             compare(paletteEntry(page, 4), [13, 0, 255])
@@ -135,10 +135,10 @@ Item {
             // With loop current no palette entry changes.
             clickSwatch(page, 7)
             var looped = page.palette.slice()
-            mouseClick(page.colorPicker.strip, 24, 10)
+            mouseClick(part("colorPicker").strip, 24, 10)
             compare(pickerColor(page), [250, 255, 0])
             compare(fields(page), [250, 255, 0])
-            typeInto(findChild(page.colorPicker, "fieldG"), "100")
+            typeInto(findChild(part("colorPicker"), "fieldG"), "100")
             compare(pickerColor(page), [250, 100, 0])
             compare(page.palette, looped)
 
@@ -167,15 +167,15 @@ Item {
         }
         function test_reading(data) {
             var page = startWithKeyboardLed(data.led)
-            compare(page.categoryList.currentIndex, data.category)
+            compare(part("categoryList").currentIndex, data.category)
             if (data.category === 1)
-                compare(page.effectList.currentIndex, data.effect)
+                compare(part("effectList").currentIndex, data.effect)
             if (data.category === 0)
-                compare(page.pictureList.currentIndex, data.picture)
-            compare(page.brightnessSlider.currentIndex, data.brightness)
-            compare(page.speedSlider.currentIndex, data.speed)
-            compare(page.direction.currentIndex, data.direction)
-            compare(page.paletteIndex.index, data.color)
+                compare(part("pictureList").currentIndex, data.picture)
+            compare(part("colorBrightness").currentIndex, data.brightness)
+            compare(part("colorSpeed").currentIndex, data.speed)
+            compare(part("colorDirection").currentIndex, data.direction)
+            compare(part("colorPalette").index, data.color)
             if (data.color < 7) {
                 compare(fields(page), paletteEntry(page, data.color))
                 compare(pickerColor(page), paletteEntry(page, data.color))
@@ -186,12 +186,12 @@ Item {
         function test_typeOCShowsPlaceholder() {
             var page = startWithKeyboardLed([0x0C, 63, 1, 0, 7, 0, 0])
             compare(page.effectIndex, 0x0C)
-            verify(page.effectList.visible)
-            verify(findChild(page.effectList, "dropdownRow11") !== null)
-            verify(!page.brightnessSlider.enabled)
+            verify(part("effectList").visible)
+            verify(findChild(part("effectList"), "dropdownRow11") !== null)
+            verify(!part("colorBrightness").enabled)
             verify(!part("colorSave").enabled)
             verify(!part("colorReset").enabled)
-            verify(page.speedSlider.enabled)
+            verify(part("colorSpeed").enabled)
             mouseClick(part("colorSave"))
             compare(wire.commands(), [])
         }
@@ -199,14 +199,14 @@ Item {
         // A brightness above 63 leaves the slider where it was.
         function test_brightnessAbove63KeepsSlider() {
             var page = startWithKeyboardLed([0, 27, 4, 0, 0, 0, 0])
-            compare(page.brightnessSlider.currentIndex, 3)
+            compare(part("colorBrightness").currentIndex, 3)
             report([0, 64, 2, 0, 0, 0, 0])
-            compare(page.brightnessSlider.currentIndex, 3)
-            compare(page.speedSlider.currentIndex, 6)
+            compare(part("colorBrightness").currentIndex, 3)
+            compare(part("colorSpeed").currentIndex, 6)
             report([0, 200, 2, 0, 0, 0, 0])
-            compare(page.brightnessSlider.currentIndex, 3)
+            compare(part("colorBrightness").currentIndex, 3)
             report([0, 63, 2, 0, 0, 0, 0])
-            compare(page.brightnessSlider.currentIndex, 7)
+            compare(part("colorBrightness").currentIndex, 7)
         }
 
         // Which controls take part for which effect number.
@@ -225,31 +225,31 @@ Item {
         }
         function test_enableTable(data) {
             var page = startWithKeyboardLed([0x20, 63, 4, 0, 0, 0, 0])
-            chooseFrom(page.categoryList, data.category)
-            chooseFrom(data.category === 1 ? page.effectList : page.pictureList, data.row)
-            compare(page.colorPicker.enabled, data.color)
-            compare(page.paletteIndex.enabled, data.color)
-            compare(page.colorPicker.opacity, data.color ? 1 : 0.2)
-            compare(page.brightnessSlider.enabled, data.brightness)
+            chooseFrom(part("categoryList"), data.category)
+            chooseFrom(data.category === 1 ? part("effectList") : part("pictureList"), data.row)
+            compare(part("colorPicker").enabled, data.color)
+            compare(part("colorPalette").enabled, data.color)
+            compare(part("colorPicker").opacity, data.color ? 1 : 0.2)
+            compare(part("colorBrightness").enabled, data.brightness)
             compare(part("colorSave").enabled, data.brightness)
-            compare(page.direction.enabled, data.direction)
-            compare(page.direction.parent.visible, data.directionShown)
+            compare(part("colorDirection").enabled, data.direction)
+            compare(part("colorDirection").parent.visible, data.directionShown)
             compare(part("paintOption0").visible, data.paint)
-            verify(page.speedSlider.enabled)
+            verify(part("colorSpeed").enabled)
         }
 
         // Choosing a category clears both second-level lists.
         function test_categoryClearsLists() {
             var page = startWithKeyboardLed([3, 63, 4, 0, 0, 0, 0])
-            compare(page.effectList.currentIndex, 3)
-            chooseFrom(page.categoryList, 0)
-            compare(page.effectList.currentIndex, -1)
-            compare(page.pictureList.currentIndex, -1)
+            compare(part("effectList").currentIndex, 3)
+            chooseFrom(part("categoryList"), 0)
+            compare(part("effectList").currentIndex, -1)
+            compare(part("pictureList").currentIndex, -1)
             compare(page.effectIndex, 0x32)
-            chooseFrom(page.pictureList, 1)
+            chooseFrom(part("pictureList"), 1)
             compare(page.effectIndex, 0x34)
-            chooseFrom(page.categoryList, 1)
-            compare(page.pictureList.currentIndex, -1)
+            chooseFrom(part("categoryList"), 1)
+            compare(part("pictureList").currentIndex, -1)
             compare(page.effectIndex, -1)
         }
 
@@ -257,11 +257,11 @@ Item {
         // the lighting with the backlight bytes as the keyboard reported them.
         function test_saveEffect() {
             var page = startWithKeyboardLed([0, 63, 4, 0, 0, 0xA1, 0x5B])
-            chooseFrom(page.effectList, 6)
-            clickSlider(page.speedSlider, 2)
-            clickSlider(page.brightnessSlider, 3)
-            mouseClick(findChild(page.direction, "wheelCell1"))
-            compare(page.direction.currentIndex, 2)
+            chooseFrom(part("effectList"), 6)
+            clickSlider(part("colorSpeed"), 2)
+            clickSlider(part("colorBrightness"), 3)
+            mouseClick(findChild(part("colorDirection"), "wheelCell1"))
+            compare(part("colorDirection").currentIndex, 2)
             wire.clear()
             mouseClick(part("colorSave"))
             verify(root.busy)
@@ -280,13 +280,13 @@ Item {
             var factoryLed = ui_View.loadDefaultProfile("color/ledType").map(Number)
             var factoryColors = ui_View.loadDefaultProfile("color/color").map(Number)
             clickSwatch(page, 1)
-            mouseClick(page.colorPicker.strip, 30, 10)
+            mouseClick(part("colorPicker").strip, 30, 10)
             mouseClick(part("colorReset"))
             verify(root.busy)
             compare(wire.commands(), [])
             compare(page.palette, factoryColors)
-            compare(page.paletteIndex.index, factoryLed[4])
-            compare(page.speedSlider.currentIndex, (8 - factoryLed[2]) % 8)
+            compare(part("colorPalette").index, factoryLed[4])
+            compare(part("colorSpeed").currentIndex, (8 - factoryLed[2]) % 8)
             waitUntilFree()
             mouseClick(part("colorSave"))
             compare(sentPalette(), factoryColors.map(function (c) { return Math.floor(c / 4) }))
@@ -299,8 +299,8 @@ Item {
         // lighting bytes the colour save has just written.
         function test_allSaveOrder() {
             var page = startWithKeyboardLed([0, 63, 4, 0, 0, 0x41, 0x52])
-            chooseFrom(page.effectList, 9)
-            clickSlider(page.brightnessSlider, 5)
+            chooseFrom(part("effectList"), 9)
+            clickSlider(part("colorBrightness"), 5)
             showPage(3)
             mouseClick(part("backlightRow2"))
             wire.clear()
@@ -317,7 +317,7 @@ Item {
         }
         function test_allSaveWithoutChoice(data) {
             var page = startWithKeyboardLed([4, 63, 4, 0, 0, 0x41, 0x52])
-            chooseFrom(page.categoryList, data.category)
+            chooseFrom(part("categoryList"), data.category)
             wire.clear()
             mouseClick(part("btnTotalApply"))
             var sent = wire.commands()

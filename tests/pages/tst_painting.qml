@@ -69,8 +69,8 @@ Item {
         // planes, with the mode and the colour (channel / 4) at exactly those positions.
         function test_dragThenSave() {
             var page = startPainting()
-            mouseClick(page.colorPicker.strip, 60, 10)
-            compare([page.colorPicker.red, page.colorPicker.green, page.colorPicker.blue], [13, 0, 255])
+            mouseClick(part("colorPicker").strip, 60, 10)
+            compare([part("colorPicker").red, part("colorPicker").green, part("colorPicker").blue], [13, 0, 255])
             var q = keyNamed(page, "Q"), e = keyNamed(page, "E")
             var from = at(page, q, 0.5, 0.5), to = at(page, e, 0.5, 0.5)
             var before = page.pictures[1].slice()
@@ -132,7 +132,7 @@ Item {
         function test_modes(data) {
             var page = startPainting()
             mouseClick(part("paintOption" + data.option))
-            mouseClick(findChild(page.paletteIndex, data.loop ? "loopBox" : "paletteCell5"))
+            mouseClick(findChild(part("colorPalette"), data.loop ? "loopBox" : "paletteCell5"))
             var a = keyNamed(page, "A"), s = keyNamed(page, "S")
             var before = page.pictures[1].slice()
             drag(at(page, a, 0.3, 0.3), at(page, a, 0.6, 0.6))
@@ -205,18 +205,18 @@ Item {
             compare(page.preview.playing, 4)
             verify(page.preview.running)
             compare(page.preview.interval, 60)
-            clickSlider(page.speedSlider, 7)
+            clickSlider(part("colorSpeed"), 7)
             compare(page.preview.speedLV, 1)
             compare(page.preview.interval, 15)
-            clickSlider(page.brightnessSlider, 2)
+            clickSlider(part("colorBrightness"), 2)
             compare(page.preview.brightnessLV, 2)
             showPage(3)
             compare(page.preview.playing, 0)
             showPage(2)
             compare(page.preview.playing, 4)
-            mouseClick(page.effectList, 20, page.effectList.height / 2)
-            tryVerify(function () { return page.effectList.opened && !page.effectList.animating }, 3000)
-            mouseClick(findChild(page.effectList, "dropdownRow9"))
+            mouseClick(part("effectList"), 20, part("effectList").height / 2)
+            tryVerify(function () { return part("effectList").opened && !part("effectList").animating }, 3000)
+            mouseClick(findChild(part("effectList"), "dropdownRow9"))
             compare(page.preview.playing, 9)
         }
     }

@@ -1,6 +1,7 @@
 // Starts the interface as the program does, with animations at their shortest, and saves
-// the window in three states per skin: after start-up, with the profile context menu open,
-// and with the global settings page open.
+// the window in these states per skin: after start-up, with the profile context menu open,
+// with the global settings page open, the colour page running an effect, the colour page
+// in the middle of a painting drag, and the backlight page.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QThread>
@@ -37,6 +39,65 @@ bool shoot(myQQuickView *view, const QString &file)
     }
     std::printf("%s\n", qPrintable(file));
     return true;
+}
+
+QObject *child(QQuickItem *root, const char *name)
+{
+    return root->findChild<QObject *>(QString::fromLatin1(name));
+}
+
+void showPage(QQuickItem *root, int page)
+{
+    if (QObject *area = child(root, "pageArea"))
+        QMetaObject::invokeMethod(area, "show", Q_ARG(QVariant, page));
+    settle(400);
+}
+
+// A real mouse event on the view, at a point of the window.
+void mouse(myQQuickView *view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, view->mapToGlobal(at.toPoint()), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// The colour page running the wave effect, then painting user picture 1: a drag in
+// progress over part of the keyboard with the selection rectangle on show.
+bool shootColourPage(myQQuickView *view, QQuickItem *root, const QString &prefix)
+{
+    QObject *page = child(root, "page_Color");
+    if (!page)
+        return false;
+    showPage(root, 2);
+    auto *area = qobject_cast<QQuickItem *>(child(root, "paintArea"));
+    if (!area)
+        return false;
+    page->setProperty("category", 1);
+    page->setProperty("effect", 6);
+    page->setProperty("brightnessLevel", 7);
+    QMetaObject::invokeMethod(page, "playEffect", Q_ARG(QVariant, true));
+    settle(700);
+    if (!shoot(view, prefix + QStringLiteral("colour-effect.png")))
+        return false;
+
+    page->setProperty("category", 0);
+    page->setProperty("picture", 0);
+    QMetaObject::invokeMethod(page, "setPickerColor", Q_ARG(QVariant, 255), Q_ARG(QVariant, 160), Q_ARG(QVariant, 0),
+                              Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(page, "playEffect", Q_ARG(QVariant, true));
+    settle(300);
+    const QPointF from = area->mapToScene(QPointF(150, 95));
+    const QPointF to = area->mapToScene(QPointF(330, 165));
+    mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 8; ++step) {
+        mouse(view, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
+        settle(20);
+    }
+    settle(200);
+    const bool ok = shoot(view, prefix + QStringLiteral("colour-painting.png"));
+    mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    settle(200);
+    return ok;
 }
 
 } // namespace
@@ -94,6 +155,14 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(root, "openGlobalSetting");
         settle(300);
         shoot(view, prefix + QStringLiteral("settings.png"));
+        QMetaObject::invokeMethod(root, "closeGlobalSetting");
+        settle(300);
+
+        if (!shootColourPage(view, root, prefix))
+            return 1;
+        showPage(root, 3);
+        if (!shoot(view, prefix + QStringLiteral("backlight.png")))
+            return 1;
     }
     return 0;
 }
