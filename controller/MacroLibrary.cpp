@@ -172,9 +172,14 @@ bool MacroLibrary::save(const QString &name, const QStringList &lines)
         if (!written(file))
             return false;
     }
-    if (slot >= 0 && slot <= lastUploadedSlot)
+    if (isKeyboardSlot(slot))
         MacroUploader(m_state).upload(slot, name);
     return true;
+}
+
+bool MacroLibrary::isKeyboardSlot(int slot) const
+{
+    return slot >= 0 && slot < int(m_state.maxMacro);
 }
 
 QVariantList MacroLibrary::loadConfig(const QString &name) const
