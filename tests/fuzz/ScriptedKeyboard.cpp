@@ -3,10 +3,12 @@
 #include "device/DevInfo.h"
 
 #include <cstring>
+#include <utility>
 
 struct HidHandle
 {
     QByteArray path;
+    bool woken = false;
 };
 
 namespace {
@@ -103,10 +105,19 @@ int ScriptedKeyboard::readTimeout(HidHandle *handle, uchar *data, size_t length,
     std::lock_guard lock(m_lock);
     if (!handle)
         return -1;
+    if (std::exchange(handle->woken, false))
+        return 0;
     const int got = deliverLocked(data, length, true);
     if (got > 0 && isEvent(handle))
         m_eventReports.append(QByteArray(reinterpret_cast<const char *>(data), got));
     return got;
+}
+
+void ScriptedKeyboard::wake(HidHandle *handle)
+{
+    std::lock_guard lock(m_lock);
+    if (handle)
+        handle->woken = true;
 }
 
 bool ScriptedKeyboard::isEvent(const HidHandle *handle)

@@ -37,6 +37,8 @@ public:
     int getFeatureReport(HidHandle *handle, uchar *data, size_t length) override;
     int write(HidHandle *handle, const uchar *data, size_t length) override;
     int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
+    // Reads never wait here, so a wake only makes the next read a time-out.
+    void wake(HidHandle *handle) override;
 
 private:
     int takeLocked();
