@@ -1,10 +1,8 @@
 #include "app/Widget.h"
 
-#include "app/SoundsAfterFirstFrame.h"
 #include "app/Ui_Controler.h"
 #include "app/UserEvent.h"
 #include "controller/myQQuickView.h"
-#include "controller/SoundEffects.h"
 
 #include <QCoreApplication>
 
@@ -48,9 +46,6 @@ void Widget::deviceChanged()
 
 void Widget::beginStartup()
 {
-    myQQuickView *view = uiControler->view;
-    auto *sounds = new SoundsAfterFirstFrame(view, view->sound());
-    connect(this, &Widget::startupDelivered, sounds, &SoundsAfterFirstFrame::watch);
     uiControler->setBusy(1);
     uiControler->view->initUI();
     QCoreApplication::postEvent(this, new UserEvent(UserEvent::startupTag));

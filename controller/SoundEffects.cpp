@@ -47,28 +47,8 @@ void SoundEffects::playMedia_Background()
     start(0);
 }
 
-void SoundEffects::hold()
-{
-    m_held = true;
-}
-
-void SoundEffects::release()
-{
-    m_held = false;
-    for (int i = 0; i < playerCount; ++i) {
-        if (m_waiting[i]) {
-            m_waiting[i] = false;
-            start(i);
-        }
-    }
-}
-
 void SoundEffects::start(int index)
 {
-    if (m_held) {
-        m_waiting[index] = true;
-        return;
-    }
     m_players[index]->setSource(soundUrl(index));
     m_players[index]->play();
     ++m_started[index];
@@ -82,7 +62,6 @@ void SoundEffects::clearAllMedia()
 
 void SoundEffects::clearPlayer(int index)
 {
-    m_waiting[index] = false;
     m_players[index]->stop();
     m_players[index]->setSource(QUrl());
 }

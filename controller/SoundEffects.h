@@ -31,18 +31,9 @@ public:
     // Stops and clears players 0 to 4 in order.
     void clearAllMedia();
 
-    // While held, a sound asked for waits (its last request per player) and starts on
-    // release(); clearing a player drops its waiting sound. Making the first media player
-    // takes longer than drawing the window, so the program holds its sounds until the
-    // first frame is out.
-    void hold();
-    void release();
-    bool isHeld() const { return m_held; }
-
     SoundPlayer *player(int index) const { return m_players.at(index); }
     // The record of what was played: how often sound `index` has been started since
-    // construction (the background loop's restarts included; a held sound counts once it
-    // starts).
+    // construction (the background loop's restarts included).
     int timesStarted(int index) const { return m_started.at(index); }
     // "modules/media/00.mp3", "01.wav" .. "04.wav" as file URLs.
     static QUrl soundUrl(int index);
@@ -55,6 +46,4 @@ private:
 
     std::array<SoundPlayer *, playerCount> m_players{};
     std::array<int, playerCount> m_started{};
-    std::array<bool, playerCount> m_waiting{};
-    bool m_held = false;
 };

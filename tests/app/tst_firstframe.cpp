@@ -29,7 +29,6 @@ struct Frame
     int textSize = 0;
     QString languageLabel; // string 29
     bool audioEnabled = true;
-    int soundsStarted = 0; // all players together, up to this frame
 };
 
 class FrameRecorder : public QObject
@@ -54,8 +53,6 @@ protected:
             frame.textSize = root->property("globalSetting_size").toInt();
             frame.languageLabel = root->property("globalSetting_stringList").toStringList().value(29);
             frame.audioEnabled = m_view->state().audioEnabled;
-            for (int i = 0; i < SoundEffects::playerCount; ++i)
-                frame.soundsStarted += m_view->sound().timesStarted(i);
             frames.append(frame);
         }
         return false;
@@ -120,21 +117,16 @@ void tst_FirstFrame::storedLookFromFirstFrame()
     QTRY_VERIFY(recorder.frames.size() > framesBefore);
 
     int shown = 0;
-    int soundsAtFirstShown = -1;
     for (const Frame &frame : recorder.frames) {
         if (!frame.rootVisible)
             continue;
-        if (++shown == 1)
-            soundsAtFirstShown = frame.soundsStarted;
+        ++shown;
         QCOMPARE(frame.skin, skin);
         QCOMPARE(frame.textSize, textSize == 1 ? 12 : 11);
         QCOMPARE(frame.languageLabel, label);
         QCOMPARE(frame.audioEnabled, sound == 0);
     }
     QVERIFY(shown > 0);
-    // The first media player takes about as long to make as the window takes to draw: the
-    // start sound waits until the first frame of the interface is out.
-    QCOMPARE(soundsAtFirstShown, 0);
 
     const SoundEffects &sounds = view->sound();
     QCOMPARE(sounds.timesStarted(1), startSounds);

@@ -81,7 +81,6 @@ private slots:
     void startSoundThenEndlessBackground();
     void clearAllStopsAllAndBackgroundStaysOff();
     void controllerForwards();
-    void heldSoundsStartOnRelease();
 
     void realPlayerNeverBlocksOrFails_data();
     void realPlayerNeverBlocksOrFails();
@@ -207,36 +206,6 @@ void tst_Sound::clearAllStopsAllAndBackgroundStaysOff()
     for (int i = 0; i <= 4; ++i)
         f.player(i)->reachEnd();
     QCOMPARE(f.log, QStringList());
-}
-
-// Sounds asked for while held start on release, once per player however often they were
-// asked for; a player cleared meanwhile stays silent; released, sounds start at once again.
-void tst_Sound::heldSoundsStartOnRelease()
-{
-    Fixture f;
-    f.sound.hold();
-    f.sound.playMedia_Index(1);
-    f.sound.playMedia_Index(2);
-    f.sound.playMedia_Index(2);
-    f.sound.playMedia_Index(3);
-    f.sound.playMedia_Index(4);
-    f.sound.clearAllMedia();
-    f.sound.playMedia_Index(1);
-    f.sound.playMedia_Index(2);
-    QCOMPARE(f.log.filter("play"), QStringList());
-    for (int i = 0; i < SoundEffects::playerCount; ++i)
-        QCOMPARE(f.sound.timesStarted(i), 0);
-
-    f.log.clear();
-    f.sound.release();
-    QCOMPARE(f.log, QStringList({"1:source 01.wav", "1:play", "2:source 02.wav", "2:play"}));
-    QCOMPARE(f.sound.timesStarted(1), 1);
-    QCOMPARE(f.sound.timesStarted(2), 1);
-    QCOMPARE(f.sound.timesStarted(3), 0);
-
-    f.log.clear();
-    f.sound.playMedia_Index(3);
-    QCOMPARE(f.log, QStringList({"3:stop", "3:source ", "3:source 03.wav", "3:play"}));
 }
 
 void tst_Sound::controllerForwards()
