@@ -4,14 +4,20 @@
 // key "1", on the macro page while a recording runs, the colour page running an effect,
 // the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
 // the main window and the settings page in every installed language (main-<code>.png,
-// settings-<code>.png). The stored configuration is read as at every start; the skin and
-// the language are then chosen as the settings page chooses them, and nothing is saved.
+// settings-<code>.png). After start-up it also saves the foot of the window, where the frame
+// marks the keyboard's state: with --virtual-keyboard once connected, once unplugged and once
+// with an open that fails (keyboard-virtual-<state>.png, the virtual mark beside it),
+// otherwise as this machine's keyboard is (keyboard-<state>.png). The stored configuration
+// is read as at every start; the skin and the language are then chosen as the settings page
+// chooses them, and nothing is saved.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
 #include "app/Widget.h"
+#include "controller/KeyboardStatus.h"
 #include "controller/myQQuickView.h"
 #include "device/DeviceBackend.h"
+#include "device/VirtualKeyboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +95,64 @@ bool shoot(myQQuickView *view, const QString &file)
     }
     std::printf("%s\n", qPrintable(file));
     return true;
+}
+
+// The window's lowest strip, where the frame's marks sit.
+bool shootFoot(myQQuickView *view, const QString &file)
+{
+    constexpr int footHeight = 64;
+    const QImage image = view->grabFramebuffer();
+    const QImage foot = image.copy(0, image.height() - footHeight, image.width(), footHeight);
+    if (!foot.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+const char *stateName(int state)
+{
+    switch (keyloom::KeyboardStatus(state)) {
+    case keyloom::KeyboardStatus::Connected:
+        return "connected";
+    case keyloom::KeyboardStatus::NoAccess:
+        return "no-access";
+    case keyloom::KeyboardStatus::NotConnected:
+        break;
+    }
+    return "absent";
+}
+
+// The keyboard's mark after a device check in each state the virtual keyboard can show, or
+// in the real keyboard's state; a virtual keyboard is left connected, as it was.
+bool shootKeyboardStates(Widget &window, myQQuickView *view, const QString &prefix)
+{
+    const std::shared_ptr<VirtualKeyboard> keyboard = keyloom::virtualKeyboard();
+    if (!keyboard) {
+        window.checkDevice();
+        settle(300);
+        return shootFoot(view, prefix + QStringLiteral("keyboard-%1.png").arg(stateName(view->keyboardState())));
+    }
+    struct Fault
+    {
+        bool unplugged;
+        int failingOpens;
+    };
+    bool ok = true;
+    for (const Fault fault : {Fault{false, 0}, Fault{true, 0}, Fault{false, -1}}) {
+        keyboard->setUnplugged(fault.unplugged);
+        keyboard->failOpens(fault.failingOpens);
+        window.checkDevice();
+        settle(300);
+        ok = shootFoot(view, prefix + QStringLiteral("keyboard-virtual-%1.png").arg(stateName(view->keyboardState())))
+             && ok;
+    }
+    keyboard->setUnplugged(false);
+    keyboard->failOpens(0);
+    window.checkDevice();
+    settle(300);
+    return ok;
 }
 
 QObject *child(QQuickItem *root, const char *name)
@@ -194,7 +258,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(settings, "chooseColor", Q_ARG(QVariant, skin == 2 ? 2 : 0));
         settle(4500);
         const QString prefix = out + QStringLiteral("/skin%1-").arg(skin);
-        if (!shoot(view, prefix + QStringLiteral("startup.png")))
+        if (!shoot(view, prefix + QStringLiteral("startup.png")) || !shootKeyboardStates(window, view, prefix))
             return 1;
 
         // The context menu of the second profile entry, as a right click at (30, 12) opens it.
