@@ -29,6 +29,7 @@ struct ControllerState
     bool audioEnabled = true;
     quint8 currentProfile = 0;
     QStringList messageStrings;
+    QString captureUnavailableText; // the loaded language's, empty without one
     quint8 kbLayoutType = 0;
     quint8 maxMacro = 0;
     quint8 maxProfile = 0;

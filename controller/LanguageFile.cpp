@@ -41,6 +41,7 @@ LanguageFile LanguageFile::read(const QString &path)
     }
     for (int m = 0; m < 4; ++m)
         language.messages << text(file, QStringLiteral("msg/") + QString::number(m));
+    language.captureUnavailable = text(file, QStringLiteral("capture/unavailable"));
     language.requiredCode = checkCode(sum);
     return language;
 }
