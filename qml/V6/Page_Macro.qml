@@ -286,6 +286,7 @@ Item {
 
     // File panel
     Image {
+        id: fileFrame
         x: 118
         y: 52
         source: mainIten.img_btnFileListFrame
@@ -314,6 +315,7 @@ Item {
 
     // Action panel
     Image {
+        id: actionFrame
         x: 467
         y: 52
         source: mainIten.img_btnFileListFrame
@@ -472,16 +474,18 @@ Item {
         }
     }
 
-    // When no key events can reach the program, the editor says so here.
+    // When no key events can reach the program, the page says so under both panels, wide
+    // enough for the longer languages at the larger text size.
     Text {
         id: captureNoticeText
         objectName: "captureNotice"
-        x: editor.x
-        y: editor.y + editor.height + 12
-        width: editor.width
+        x: fileFrame.x
+        y: fileFrame.y + fileFrame.height + 8
+        width: actionFrame.x + actionFrame.width - fileFrame.x
         visible: page_Macro.captureNotice !== ""
         text: page_Macro.captureNotice
         wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size
         color: mainIten.globalSetting_color
