@@ -14,6 +14,9 @@ struct LanguageFile
 
     QStringList strings;  // [font family, string 1, ..., string N]
     QStringList messages; // msg/0 .. msg/3
+    // The frame's keyboard state, section [keyboard]: connected (%1: firmware version),
+    // absent, noAccess; empty where the file has none.
+    QStringList keyboardTexts;
     // [capture] unavailable: the macro page's notice when no key capture is possible;
     // empty where the file has none.
     QString captureUnavailable;

@@ -3,6 +3,7 @@
 #include "controller/ControllerState.h"
 #include "controller/DeviceSettings.h"
 #include "controller/HardwareDefinition.h"
+#include "controller/KeyboardStatus.h"
 #include "controller/Languages.h"
 #include "controller/MacroLibrary.h"
 #include "controller/ProfileService.h"
@@ -24,6 +25,10 @@ class myQQuickView : public QQuickWidget
     // True when the device link talks to the simulated keyboard (--virtual-keyboard); the
     // interface marks it so that nobody takes it for the real one.
     Q_PROPERTY(bool virtualKeyboard READ isVirtualKeyboard CONSTANT)
+    // The keyboard as the last device check found it (KeyboardStatus: 0 not connected,
+    // 1 present but not accessible, 2 connected) and its text in the interface's language.
+    Q_PROPERTY(int keyboardState READ keyboardState NOTIFY keyboardStateChanged)
+    Q_PROPERTY(QString keyboardStateText READ keyboardStateText NOTIFY keyboardStateChanged)
 public:
     explicit myQQuickView(QWidget *parent = nullptr);
     ~myQQuickView() override;
@@ -37,12 +42,17 @@ public:
 
     ControllerState &state() { return m_state; }
     bool isVirtualKeyboard() const;
+    int keyboardState() const { return int(m_keyboardStatus); }
+    QString keyboardStateText() const;
     SoundEffects &sound() { return *m_sound; }
 
     // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
     // "detectMouse", so the interface handles the event later, never inside the hook.
     void invokeDetectKeyboard(bool isDown, quint8 usbCode);
     void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
+
+signals:
+    void keyboardStateChanged();
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -141,6 +151,7 @@ private:
     DeviceSettings deviceSettings();
 
     ControllerState m_state;
+    keyloom::KeyboardStatus m_keyboardStatus = keyloom::KeyboardStatus::NotConnected;
     HardwareDefinition m_hardware{m_state};
     Languages m_languages{m_state};
     SoundEffects *m_sound; // child

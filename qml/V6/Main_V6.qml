@@ -53,6 +53,21 @@ Item {
         page_Color.playEffect(page_Color.visible)
     }
 
+    // The current profile's file was replaced and sent to the keyboard: the pages re-read
+    // it, and nothing is read back from the keyboard over it.
+    function reloadProfile() {
+        page_Keydefine.initUI()
+        page_Color.initUI()
+        page_BackLighting.initUI()
+        page_Color.playEffect(page_Color.visible)
+    }
+
+    // A device check found the keyboard on another profile: the menu and pages follow.
+    function reselectProfile(index) {
+        menu_Prof.currentIndex = index
+        chooseProfile(index)
+    }
+
     // The bottom bar's all-reset and all-save, page by page in this order: the backlight's
     // save reads back the main lighting bytes the colour page's save has just written.
     function totalReset() {
@@ -165,5 +180,6 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
         onIndexChanged_btn: function (index) { mainItem_V6.chooseProfile(index) }
+        onCurrentReplaced: mainItem_V6.reloadProfile()
     }
 }

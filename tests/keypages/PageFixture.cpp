@@ -1,5 +1,7 @@
 #include "PageFixture.h"
 
+#include "support/WindowControlStandIn.h"
+
 #include "controller/ControllerState.h"
 #include "controller/MacroLibrary.h"
 #include "controller/myQQuickView.h"
@@ -31,7 +33,7 @@ PageFixture::PageFixture(QQmlEngine *engine)
     : QObject(engine)
     , m_engine(engine)
 {
-    engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), new WindowControlStub);
+    engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), new WindowControlStandIn(this));
     reset();
 }
 

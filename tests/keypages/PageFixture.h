@@ -77,13 +77,3 @@ private:
     std::unique_ptr<myQQuickView> m_view;
     ScriptedPrompts::Log m_log;
 };
-
-// ui_Ctl for the suites: the window stays where it is.
-class WindowControlStub : public QObject
-{
-    Q_OBJECT
-public slots:
-    void onMinimize() {}
-    void onXChanged(int) {}
-    void onYChanged(int) {}
-};

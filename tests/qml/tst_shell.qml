@@ -266,9 +266,11 @@ Item {
 
         function test_contextMenuItems_data() {
             return [
-                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
+                // The replaced current profile went to the keyboard: the pages re-read it,
+                // nothing is read back from the keyboard over it.
+                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)"].concat(testCase.lightingReads) },
                 { tag: "load other", entry: 4, item: 0, calls: ["loadProfile(4)"] },
-                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
+                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)"].concat(testCase.lightingReads) },
                 { tag: "reset other", entry: 0, item: 2, calls: ["resetProfile(0)"] },
                 { tag: "save current", entry: 2, item: 1, calls: ["saveProfile(2)"] },
                 { tag: "cancel", entry: 2, item: 3, calls: [] }
