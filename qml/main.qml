@@ -44,8 +44,12 @@ Item {
     readonly property bool virtualKeyboardInUse: typeof ui_View !== "undefined" && ui_View !== null
                                                  && ui_View.virtualKeyboard === true
 
-    // Skin pictures: "file:modules/img/skin<N>/<path>", read from beside the executable.
-    readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
+    // Skin pictures: "<data folder>/img/skin<N>/<path>". The controller view publishes the
+    // data folder's address before the scene loads; a scene loaded elsewhere (the suites'
+    // own engines) reads "modules" in the current folder.
+    readonly property string modulesUrl: typeof dataFolderUrl === "string" && dataFolderUrl !== ""
+                                         ? dataFolderUrl : "file:modules/"
+    readonly property string skinPath: modulesUrl + "img/skin" + skin_No + "/"
     readonly property string img_background: skinPath + "background.png"
     readonly property string img_frameBackground: skinPath + "frame/frameBackground.png"
     readonly property string img_decoration1: skinPath + "frame/decoration1.png"
@@ -335,7 +339,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 ui_View.playMedia_Index(0x03)
-                Qt.openUrlExternally(mainIten.globalSetting_url)
+                Qt.openUrlExternally(ui_View.logoLink(mainIten.globalSetting_url))
             }
         }
     }

@@ -2,7 +2,8 @@
 // the window in these states per skin: after start-up, with the profile context menu open,
 // with the global settings page open, on the key assignment page with a media function on
 // key "1", on the macro page while a recording runs, the colour page running an effect,
-// the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
+// the same page where no key capture is possible (macro-no-capture.png, not shown in the
+// README), the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
 // the main window and the settings page in every installed language (main-<code>.png,
 // settings-<code>.png). After start-up it also saves the foot of the window, where the frame
 // marks the keyboard's state: with --virtual-keyboard once connected, once unplugged and once
@@ -84,6 +85,15 @@ void shootPages(myQQuickView *view, QQuickItem *root, const QString &prefix)
     }
     settle(300);
     shoot(view, prefix + QStringLiteral("macro.png"));
+
+    // The recording is dropped unstored; then the page as a desktop without capture shows it.
+    macro->setProperty("recording", false);
+    callQml(macro, "loadActions");
+    view->setKeyCaptureQuery([] { return false; });
+    callQml(macro, "checkCapture");
+    settle(300);
+    shoot(view, prefix + QStringLiteral("macro-no-capture.png"));
+    view->setKeyCaptureQuery([] { return true; });
 }
 
 bool shoot(myQQuickView *view, const QString &file)
@@ -239,6 +249,8 @@ int main(int argc, char *argv[])
         Widget window;
         window.checkDevice();
         myQQuickView *view = window.uiControler->view;
+        // Keys are played into the pages as the input hooks would deliver them.
+        view->setKeyCaptureQuery([] { return true; });
         QQuickItem *root = view->rootObject();
         if (!root)
             return 1;
