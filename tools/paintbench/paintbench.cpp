@@ -1,9 +1,9 @@
 // Runs the program's window on the colour page and prints the process CPU time, as a
 // percentage of one core, in four states measured in turn in every round: the page on show
-// with effect 0 at its slowest, the row sweep (0x02) at the fastest speed, a user picture at
-// rest, and a painting drag sweeping over the keyboard picture (a mouse move every 16 ms, as a hand on
-// a 60 Hz mouse). The drag is compared with the fastest effect of the same run. Every
-// figure is the median of several rounds.
+// with effect 0 at its slowest, the row sweep (0x02) at the fastest speed, a user picture
+// at rest, and a painting drag sweeping over the keyboard picture (a mouse move every 16 ms,
+// as a hand on a 60 Hz mouse). The drag is compared with the fastest effect of the same run.
+// Every figure is the median of several rounds.
 //
 // Usage: paintbench [--virtual-keyboard] [--seconds S] [--rounds N]
 // Run it under X (xvfb-run -a ./build/paintbench).
