@@ -13,35 +13,20 @@
 #include "app/Widget.h"
 #include "controller/myQQuickView.h"
 #include "device/DeviceBackend.h"
+#include "tools/common/WindowTools.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QThread>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using namespace keyloom::tools;
 
 // Runs the event loop for ms milliseconds; every 16 ms calls step (if given).
 template <typename Step>
@@ -63,25 +48,14 @@ double cpuPercentDuring(int ms, Step step)
     return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
 }
 
-void mouse(QWidget *view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, view->mapToGlobal(at.toPoint()),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
-    keyloom::DeviceOptions device;
-    QString error;
-    if (!keyloom::DeviceOptions::take(arguments, device, error) || !keyloom::selectDeviceBackend(device, error)) {
-        std::fprintf(stderr, "paintbench: %s\n", qPrintable(error));
+    if (!keyloom::tools::selectDevice(arguments, "paintbench"))
         return 2;
-    }
     int seconds = 3;
     int rounds = 5;
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
@@ -128,7 +102,7 @@ int main(int argc, char *argv[])
     const QPointF to = paint->mapToScene(QPointF(560, 200));
     auto dragStep = [&](int n) {
         const double t = (n % 120) < 60 ? (n % 60) / 60.0 : 1.0 - (n % 60) / 60.0;
-        mouse(view, QEvent::MouseMove, from + (to - from) * t, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseMove, from + (to - from) * t, Qt::LeftButton);
     };
 
     QList<double> idle, effect, rest, painting;
@@ -140,9 +114,9 @@ int main(int argc, char *argv[])
         // Painting needs the painting category; user picture 1 is on show.
         play(0, 0, 7);
         rest << cpuPercentDuring(ms, [](int) {});
-        mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
         painting << cpuPercentDuring(ms, dragStep);
-        mouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
+        sendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
     }
     std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians)\n", rounds, seconds);
     std::printf("  page on show, effect 0 slowest   %6.1f\n", median(idle));
