@@ -7,6 +7,11 @@ namespace {
 // A zero interval (speed 0) would keep a core busy; the preview then ticks as fast as the
 // fastest effect does.
 constexpr int kFastestTickMs = 7;
+// Nobody sees more than about 30 pictures a second: a faster effect wakes up this often and
+// runs every tick that fell due since, so its state still advances at its own rate.
+constexpr int kWakeUpMs = 33;
+// After a stall (a suspended machine) the preview skips ahead rather than replaying it.
+constexpr qint64 kMostTicksAtOnce = 200;
 
 QVariantList toVariantList(const QList<int> &values)
 {
@@ -32,13 +37,14 @@ EffectControler::EffectControler(QObject *parent)
     : QObject(parent)
     , m_timer(this)
 {
-    connect(&m_timer, &QTimer::timeout, this, &EffectControler::tick);
+    connect(&m_timer, &QTimer::timeout, this, &EffectControler::catchUp);
 }
 
 void EffectControler::setKeys(const QVariantList &keys, int matrixCount)
 {
     QList<PreviewKey> list;
     m_names.clear();
+    m_types.clear();
     for (const QVariant &v : keys) {
         const QVariantMap m = v.toMap();
         PreviewKey key;
@@ -51,6 +57,7 @@ void EffectControler::setKeys(const QVariantList &keys, int matrixCount)
         key.defaultCode = m.value(QStringLiteral("code"), -1).toInt();
         list.append(key);
         m_names.append(m.value(QStringLiteral("name")).toString());
+        m_types.append(m.value(QStringLiteral("keyType")).toInt());
     }
     m_engine.setKeys(list, matrixCount);
     emit keysChanged();
@@ -67,7 +74,27 @@ void EffectControler::initUI()
 void EffectControler::restartTimer()
 {
     const int ms = PreviewEngine::interval(m_engine.playing(), m_engine.speedLV);
-    m_timer.start(ms > 0 ? ms : kFastestTickMs);
+    m_tickMs = ms > 0 ? ms : kFastestTickMs;
+    m_ticksDone = 0;
+    m_clock.start();
+    m_timer.start(std::max(m_tickMs, kWakeUpMs));
+}
+
+void EffectControler::catchUp()
+{
+    if (!m_timer.isActive())
+        return;
+    qint64 due = m_clock.elapsed() / m_tickMs - m_ticksDone;
+    if (due <= 0)
+        return;
+    if (due > kMostTicksAtOnce) {
+        m_ticksDone += due - kMostTicksAtOnce;
+        due = kMostTicksAtOnce;
+    }
+    for (qint64 t = 0; t < due; ++t)
+        runTick();
+    m_ticksDone += due;
+    emit stepped();
 }
 
 void EffectControler::play(int index)
@@ -87,13 +114,18 @@ void EffectControler::stop()
     emit playingChanged();
 }
 
-void EffectControler::tick()
+void EffectControler::runTick()
 {
     if (PreviewEngine::hasKeyTick(m_engine.playing())) {
         emit tmrTrigged();
         m_engine.keyTick();
     }
     m_engine.engineTick();
+}
+
+void EffectControler::tick()
+{
+    runTick();
     emit stepped();
 }
 
@@ -101,6 +133,8 @@ void EffectControler::detectKeyboard(bool isDown, int usbCode)
 {
     if (!isDown)
         return;
+    // The ticks that fell due before the press come first.
+    catchUp();
     if (m_engine.press(usbCode))
         emit stepped();
 }

@@ -3,6 +3,7 @@
 #include "controller/PreviewEngine.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -44,14 +45,15 @@ class EffectControler : public QObject
 public:
     explicit EffectControler(QObject *parent = nullptr);
 
-    // The keys of the picture: maps with swId, matrix, x, y, width, height, code, name.
+    // The keys of the picture: maps with swId, matrix, x, y, width, height, code, name and
+    // keyType.
     Q_INVOKABLE void setKeys(const QVariantList &keys, int matrixCount);
     Q_INVOKABLE void initUI();
     Q_INVOKABLE void play(int index);
     Q_INVOKABLE void stop();
     Q_INVOKABLE void detectKeyboard(bool isDown, int usbCode);
     Q_INVOKABLE QVariantList getPic(int n) const;
-    // One timer tick, as the timer runs it.
+    // One tick of the effect on show, as its timer runs it.
     Q_INVOKABLE void tick();
     Q_INVOKABLE void seedRandom(quint32 seed) { m_engine.seedRandom(seed); }
 
@@ -65,6 +67,7 @@ public:
     const PreviewEngine &engine() const { return m_engine; }
     PreviewEngine &engine() { return m_engine; }
     const QStringList &keyNames() const { return m_names; }
+    const QList<int> &keyTypes() const { return m_types; }
 
     int effectIndex() const { return m_engine.effectIndex; }
     void setEffectIndex(int v);
@@ -120,8 +123,15 @@ signals:
 private:
     void setPic(int n, const QVariantList &picture);
     void restartTimer();
+    void runTick();
+    void catchUp();
 
     PreviewEngine m_engine;
     QStringList m_names;
+    QList<int> m_types;
+    // The one timer of the effect on show; it may run several ticks per wake-up.
     QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_tickMs = 0;
+    qint64 m_ticksDone = 0;
 };

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGNode>
+#include <QHash>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,7 @@ namespace {
 
 // The white copy drawn over every legend, at alpha 0.10.
 constexpr int kWhiteOverlay = 26;
+constexpr int kEarlyFrameMs = 4;
 
 } // namespace
 
@@ -21,7 +25,13 @@ LegendLayer::LegendLayer(QQuickItem *parent)
 {
     setFlag(ItemHasContents, true);
     m_frameTimer.setSingleShot(true);
-    connect(&m_frameTimer, &QTimer::timeout, this, &QQuickItem::update);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    // Frames are paced from the moment they are asked for: the view draws a little later,
+    // and ticks arriving in between must not ask for a second frame.
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        m_lastFrame = m_clock.elapsed();
+        update();
+    });
     m_clock.start();
 }
 
@@ -52,6 +62,16 @@ void LegendLayer::setFont(const QFont &font)
     m_glyphsDirty = true;
     scheduleFrame();
     emit fontChanged();
+}
+
+void LegendLayer::setFaceSource(const QString &source)
+{
+    if (m_faceSource == source)
+        return;
+    m_faceSource = source;
+    m_glyphsDirty = true;
+    scheduleFrame();
+    emit faceSourceChanged();
 }
 
 void LegendLayer::setFrameInterval(int ms)
@@ -89,42 +109,51 @@ void LegendLayer::scheduleFrame()
     if (!isVisible() || m_frameTimer.isActive())
         return;
     const qint64 now = m_clock.elapsed();
-    const qint64 since = m_lastFrame < 0 ? m_frameInterval : now - m_lastFrame;
-    m_frameTimer.start(int(std::max<qint64>(0, m_frameInterval - since)));
+    const qint64 wait = m_lastFrame < 0 ? 0 : m_frameInterval - (now - m_lastFrame);
+    // A change that comes a little early (the engine wakes up at the frame rate too) is
+    // drawn now rather than after a wake-up of its own.
+    if (wait <= kEarlyFrameMs) {
+        m_lastFrame = now;
+        update();
+        return;
+    }
+    m_frameTimer.start(int(wait));
 }
 
 void LegendLayer::rebuildGlyphs()
 {
     m_glyphsDirty = false;
+    m_nodesStale = true;
     m_glyphs.clear();
     m_dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize size(int(std::ceil(width() * m_dpr)), int(std::ceil(height() * m_dpr)));
-    m_buffer = size.isEmpty() ? QImage() : QImage(size, QImage::Format_ARGB32_Premultiplied);
-    if (!m_controler || m_buffer.isNull())
+    m_pixelSize = QSize(int(std::ceil(width() * m_dpr)), int(std::ceil(height() * m_dpr)));
+    m_bands.clear();
+    m_faces = QImage();
+    if (!m_controler || m_pixelSize.isEmpty())
         return;
-    m_buffer.fill(Qt::transparent);
+    const QRect bounds(QPoint(0, 0), m_pixelSize);
+    paintFaces();
 
     const QList<PreviewKey> &keys = m_controler->engine().keys();
     const QStringList &names = m_controler->keyNames();
     m_glyphs.resize(keys.size());
+    QFont font = m_font;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::round(font.pixelSize() * m_dpr)));
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const PreviewKey &key = keys[i];
         const QRect keyRect(int(key.x * m_dpr), int(key.y * m_dpr), int(key.width * m_dpr), int(key.height * m_dpr));
-        const QRect clipped = keyRect.intersected(m_buffer.rect());
-        if (clipped.isEmpty() || i >= names.size() || names[i].isEmpty())
+        if (keyRect.intersected(bounds).isEmpty() || i >= names.size() || names[i].isEmpty())
             continue;
         QImage text(keyRect.size(), QImage::Format_ARGB32_Premultiplied);
         text.fill(Qt::transparent);
         {
             QPainter p(&text);
-            QFont f = m_font;
-            if (f.pixelSize() > 0)
-                f.setPixelSize(int(std::round(f.pixelSize() * m_dpr)));
-            p.setFont(f);
+            p.setFont(font);
             p.setPen(Qt::white);
             p.drawText(text.rect(), Qt::AlignCenter, names[i]);
         }
-        // Keep only the glyphs' bounding box, inside the buffer.
+        // Keep only the glyphs' bounding box, inside the layer.
         QRect box;
         for (int y = 0; y < text.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(text.constScanLine(y));
@@ -133,7 +162,7 @@ void LegendLayer::rebuildGlyphs()
                     box |= QRect(x, y, 1, 1);
             }
         }
-        box = box.translated(keyRect.topLeft()).intersected(m_buffer.rect());
+        box = box.translated(keyRect.topLeft()).intersected(bounds);
         if (box.isEmpty())
             continue;
         Glyph &g = m_glyphs[std::size_t(i)];
@@ -145,55 +174,159 @@ void LegendLayer::rebuildGlyphs()
                 g.mask[std::size_t(y) * std::size_t(box.width()) + std::size_t(x)] = uchar(qAlpha(line[box.left() - keyRect.left() + x]));
         }
     }
+    groupBands();
 }
 
-void LegendLayer::compose()
+void LegendLayer::paintFaces()
+{
+    if (m_faceSource.isEmpty())
+        return;
+    m_faces = QImage(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+    m_faces.fill(Qt::transparent);
+    QPainter p(&m_faces);
+    p.scale(m_dpr, m_dpr);
+    QHash<int, QImage> pictures;
+    const QList<PreviewKey> &keys = m_controler->engine().keys();
+    const QList<int> &types = m_controler->keyTypes();
+    for (qsizetype i = 0; i < keys.size() && i < types.size(); ++i) {
+        // Type 0 draws only the legend.
+        if (types[i] <= 0)
+            continue;
+        auto it = pictures.find(types[i]);
+        if (it == pictures.end()) {
+            const QUrl url(m_faceSource + QString::number(types[i]) + QStringLiteral("-0.png"));
+            const QString file = url.isLocalFile() ? url.toLocalFile()
+                                 : url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url.path()
+                                                                        : url.toString();
+            it = pictures.insert(types[i], QImage(file));
+        }
+        p.drawImage(QPointF(keys[i].x, keys[i].y), *it);
+    }
+}
+
+void LegendLayer::groupBands()
+{
+    // Legends whose rows overlap share a band that spans them. Each band redrawn is a
+    // rectangle the scene graph repaints with everything beneath it: one band per line of
+    // legends costs less than one rectangle per key (too many) or one for the whole
+    // keyboard (too large).
+    std::vector<int> order;
+    for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
+        if (!m_glyphs[i].box.isEmpty())
+            order.push_back(int(i));
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return m_glyphs[std::size_t(a)].box.top() < m_glyphs[std::size_t(b)].box.top();
+    });
+    for (int k : order) {
+        const QRect &box = m_glyphs[std::size_t(k)].box;
+        if (m_bands.empty() || box.top() > m_bands.back().box.bottom())
+            m_bands.push_back(Band{});
+        Band &band = m_bands.back();
+        band.box |= box;
+        band.keys.push_back(k);
+    }
+    for (Band &band : m_bands) {
+        band.image = QImage(band.box.size(), QImage::Format_ARGB32_Premultiplied);
+        band.image.fill(Qt::transparent);
+    }
+}
+
+void LegendLayer::composeKey(Band &band, int k)
+{
+    const Glyph &g = m_glyphs[std::size_t(k)];
+    const Shown &shown = m_shown[std::size_t(k)];
+    const int r = qRed(shown.colour), gr = qGreen(shown.colour), b = qBlue(shown.colour);
+    const int a = std::max(shown.alpha, 0);
+    const uchar *mask = g.mask.data();
+    const QPoint at = g.box.topLeft() - band.box.topLeft();
+    for (int y = 0; y < g.box.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(band.image.scanLine(at.y() + y)) + at.x();
+        for (int x = 0; x < g.box.width(); ++x) {
+            const int m = *mask++;
+            const int a1 = a * m / 255;             // the coloured legend
+            const int w = kWhiteOverlay * m / 255;  // the white copy over it
+            const int under = a1 * (255 - w) / 255; // what shows through the copy
+            line[x] = qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
+        }
+    }
+}
+
+QSGNode *LegendLayer::buildNodes()
+{
+    m_nodesStale = false;
+    auto *root = new QSGNode;
+    m_shown.assign(m_glyphs.size(), Shown{});
+    m_bandNodes.clear();
+    if (!m_faces.isNull()) {
+        QSGImageNode *faces = window()->createImageNode();
+        faces->setOwnsTexture(true);
+        faces->setFiltering(QSGTexture::Nearest);
+        faces->setTexture(window()->createTextureFromImage(m_faces));
+        faces->setRect(boundingRect());
+        root->appendChildNode(faces);
+    }
+    for (Band &band : m_bands) {
+        QSGImageNode *node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Nearest);
+        for (int k : band.keys)
+            composeKey(band, k);
+        node->setTexture(window()->createTextureFromImage(band.image));
+        node->setRect(QRectF(band.box.topLeft() / m_dpr, band.box.size() / m_dpr));
+        root->appendChildNode(node);
+        m_bandNodes.push_back(node);
+    }
+    return root;
+}
+
+void LegendLayer::updateNodes()
 {
     const PreviewEngine &engine = m_controler->engine();
-    const int n = int(std::min<std::size_t>(m_glyphs.size(), std::size_t(engine.keys().size())));
-    for (int i = 0; i < n; ++i) {
-        const Glyph &g = m_glyphs[std::size_t(i)];
-        if (g.box.isEmpty())
-            continue;
-        const PreviewEngine::Legend l = engine.legend(i);
-        const int r = std::clamp(l.colour.r, 0, 255);
-        const int gr = std::clamp(l.colour.g, 0, 255);
-        const int b = std::clamp(l.colour.b, 0, 255);
-        const int a = std::clamp(int(std::lround(l.alpha)), 0, 255);
-        const uchar *mask = g.mask.data();
-        for (int y = 0; y < g.box.height(); ++y) {
-            QRgb *line = reinterpret_cast<QRgb *>(m_buffer.scanLine(g.box.top() + y)) + g.box.left();
-            for (int x = 0; x < g.box.width(); ++x) {
-                const int m = *mask++;
-                const int a1 = a * m / 255;              // the coloured legend
-                const int w = kWhiteOverlay * m / 255;   // the white copy over it
-                const int under = a1 * (255 - w) / 255;  // what shows through the copy
-                line[x] = qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
+    const int keyCount = int(engine.keys().size());
+    for (std::size_t b = 0; b < m_bands.size(); ++b) {
+        Band &band = m_bands[b];
+        bool changed = false;
+        for (int k : band.keys) {
+            if (k >= keyCount)
+                continue;
+            const PreviewEngine::Legend l = engine.legend(k);
+            const int alpha = std::clamp(int(std::lround(l.alpha)), 0, 255);
+            // The colour of an invisible legend does not matter.
+            const QRgb colour = alpha == 0 ? qRgb(0, 0, 0)
+                                           : qRgb(std::clamp(l.colour.r, 0, 255), std::clamp(l.colour.g, 0, 255),
+                                                  std::clamp(l.colour.b, 0, 255));
+            Shown &shown = m_shown[std::size_t(k)];
+            if (shown.alpha != alpha || shown.colour != colour) {
+                shown = Shown{colour, alpha};
+                // Legends do not overlap: a key's box is rewritten whole.
+                composeKey(band, k);
+                changed = true;
             }
         }
+        if (!changed)
+            continue;
+        m_bandNodes[b]->setTexture(window()->createTextureFromImage(band.image));
+        m_bandNodes[b]->markDirty(QSGNode::DirtyMaterial);
     }
 }
 
 QSGNode *LegendLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
     if (m_glyphsDirty || (window() && !qFuzzyCompare(window()->effectiveDevicePixelRatio(), m_dpr)))
         rebuildGlyphs();
-    if (!m_controler || m_buffer.isNull()) {
-        delete node;
+    if (!m_controler || (m_bands.empty() && m_faces.isNull())) {
+        delete old;
+        m_bandNodes.clear();
         return nullptr;
     }
-    compose();
-    m_lastFrame = m_clock.elapsed();
+    QSGNode *node = old;
+    if (!node || m_nodesStale) {
+        delete old;
+        node = buildNodes();
+    }
+    updateNodes();
     ++m_frames;
     QMetaObject::invokeMethod(this, &LegendLayer::framesChanged, Qt::QueuedConnection);
-
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-    }
-    node->setTexture(window()->createTextureFromImage(m_buffer, QQuickWindow::TextureHasAlphaChannel));
-    node->setRect(boundingRect());
-    node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

@@ -12,15 +12,23 @@
 
 #include <vector>
 
-// Draws the legends of every key of the preview in one item: each legend is rendered once
+class QSGImageNode;
+
+// Draws the faces (as one picture, redrawn only when the keys or the skin change) and the
+// legends of every key of the preview in one item: each legend is rendered once
 // as a mask and tinted per key with the engine's colour and alpha, with a faint white copy
-// over it. The engine may tick every 7 ms; the layer redraws at most once per frame
-// interval, showing the latest state.
+// over it. Legends are grouped in horizontal bands (one per line of legends); a frame
+// replaces only the bands in which some key changed, so the scene graph redraws a few thin
+// strips rather than the whole keyboard. The engine may tick every 7 ms; the layer redraws
+// at most once per frame interval, showing the latest state.
 class LegendLayer : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(EffectControler *controler READ controler WRITE setControler NOTIFY controlerChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    // Where the key faces are: the URL of a face is faceSource + keyType + "-0.png"; empty
+    // draws no faces.
+    Q_PROPERTY(QString faceSource READ faceSource WRITE setFaceSource NOTIFY faceSourceChanged)
     // Shortest time between two redraws, in ms.
     Q_PROPERTY(int frameInterval READ frameInterval WRITE setFrameInterval NOTIFY frameIntervalChanged)
     // Redraws so far (the benchmark and tests count them).
@@ -32,6 +40,8 @@ public:
     void setControler(EffectControler *controler);
     QFont font() const { return m_font; }
     void setFont(const QFont &font);
+    QString faceSource() const { return m_faceSource; }
+    void setFaceSource(const QString &source);
     int frameInterval() const { return m_frameInterval; }
     void setFrameInterval(int ms);
     int frames() const { return m_frames; }
@@ -39,6 +49,7 @@ public:
 signals:
     void controlerChanged();
     void fontChanged();
+    void faceSourceChanged();
     void frameIntervalChanged();
     void framesChanged();
 
@@ -50,22 +61,44 @@ protected:
 private:
     struct Glyph
     {
-        QRect box; // in buffer pixels
+        QRect box; // in device pixels
         std::vector<uchar> mask;
+    };
+    // What a key's legend shows now; -1 forces the first update.
+    struct Shown
+    {
+        QRgb colour = 0;
+        int alpha = -1;
+    };
+    struct Band
+    {
+        QRect box; // in device pixels
+        std::vector<int> keys;
+        QImage image;
     };
 
     void scheduleFrame();
     void rebuildGlyphs();
-    void compose();
+    void paintFaces();
+    void groupBands();
+    void composeKey(Band &band, int key);
+    QSGNode *buildNodes();
+    void updateNodes();
 
     QPointer<EffectControler> m_controler;
     QFont m_font;
+    QString m_faceSource;
+    QImage m_faces;
     int m_frameInterval = 33;
     int m_frames = 0;
     bool m_glyphsDirty = true;
     qreal m_dpr = 1.0;
+    QSize m_pixelSize;
     std::vector<Glyph> m_glyphs;
-    QImage m_buffer;
+    std::vector<Band> m_bands;
+    std::vector<QSGImageNode *> m_bandNodes;
+    std::vector<Shown> m_shown;
+    bool m_nodesStale = true;
     QTimer m_frameTimer;
     QElapsedTimer m_clock;
     qint64 m_lastFrame = -1;

@@ -10,12 +10,15 @@ Item {
     property string name: ""
     property bool isSelect: false
     property string skinPath: "file:modules/img/skin1/"
+    // False where a layer above draws the faces of many keys at once.
+    property bool showFace: true
 
     width: face.implicitWidth
     height: face.implicitHeight
 
     Image {
         id: face
+        visible: key_Color.showFace
         source: key_Color.keyType > 0 ? key_Color.skinPath + "model_kb/k" + key_Color.keyType + "-0.png" : ""
     }
     Image {

@@ -24,21 +24,26 @@ Item {
         id: effect_Controler_V6
     }
 
-    Item {
-        id: keyArea
-        width: model_Color_V6.width
-        height: model_Color_V6.height
-    }
-
+    // The faces and legends of all keys; the keys themselves draw only their selection
+    // frames, above them. A redraw of the legends then costs one picture of faces beneath them
+    // rather than a hundred.
     PreviewLegends {
         id: legendLayer
         objectName: "previewLegends"
         width: model_Color_V6.width
         height: model_Color_V6.height
         controler: effect_Controler_V6
+        faceSource: model_Color_V6.skinPath + "model_kb/k"
         font.family: model_Color_V6.fontFamily
         font.pixelSize: model_Color_V6.fontSize
         font.bold: true
+    }
+
+    // The keys, above the layer: only their selection frames show.
+    Item {
+        id: keyArea
+        width: model_Color_V6.width
+        height: model_Color_V6.height
     }
 
     // hwDef: [keys, matrix positions, then x, y, keyType, name, matrix, default code per key].
@@ -66,7 +71,7 @@ Item {
             var at = 2 + i * 6
             var key = component.createObject(keyArea, {
                 x: Number(def[at]), y: Number(def[at + 1]), keyType: Number(def[at + 2]),
-                name: String(def[at + 3]), matrix: Number(def[at + 4]), swId: i
+                name: String(def[at + 3]), matrix: Number(def[at + 4]), swId: i, showFace: false
             })
             if (key === null) {
                 console.log("Error creating key:", component.errorString())
@@ -77,7 +82,8 @@ Item {
             if (key.matrix >= 0 && key.matrix < positions)
                 byMatrix[key.matrix] = key
             forEngine.push({ swId: i, matrix: key.matrix, x: key.x, y: key.y, width: key.width,
-                             height: key.height, code: Number(def[at + 5]), name: key.name })
+                             height: key.height, code: Number(def[at + 5]), name: key.name,
+                             keyType: key.keyType })
             right = Math.max(right, key.x + key.width)
             bottom = Math.max(bottom, key.y + key.height)
         }

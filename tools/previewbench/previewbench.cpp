@@ -5,7 +5,7 @@
 // the frames drawn per second and the engine's cost per tick. Every figure is the median
 // of several rounds; each round measures the floor and every effect once, in turn.
 //
-// Usage: previewbench [--seconds S] [--rounds N]
+// Usage: previewbench [--seconds S] [--rounds N] [--effect N (only the floor and this one)]
 // Run it under X (xvfb-run -a ./build/previewbench); QT_QUICK_BACKEND chooses another
 // scene-graph back end than the program's.
 
@@ -102,12 +102,15 @@ int main(int argc, char *argv[])
     registerPreviewTypes();
     int seconds = 3;
     int rounds = 3;
+    int only = -2; // every effect
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--seconds"))
             seconds = std::max(1, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--rounds"))
             rounds = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--effect"))
+            only = args[i + 1].toInt(nullptr, 0);
     }
 
     const QString filePath = QCoreApplication::applicationFilePath();
@@ -148,13 +151,15 @@ int main(int argc, char *argv[])
     for (int i = 0; i < hwDef.value(0).toInt(); ++i)
         codes << hwDef.value(2 + 6 * i + 5).toInt();
 
-    const QList<Run> runs = {
+    QList<Run> runs = {
         {"frame floor", -1},     {"0x00 static", 0x00},   {"0x01 breathing", 0x01},
         {"0x02 row sweep", 0x02}, {"0x03 light on press", 0x03}, {"0x04 colour cycling", 0x04},
         {"0x05 laser", 0x05},    {"0x06 wave", 0x06},     {"0x07 neon", 0x07},
         {"0x08 rain", 0x08},     {"0x09 ripple", 0x09},   {"0x0A wave 2", 0x0A},
         {"0x0B vortex", 0x0B},   {"0x33 user picture", 0x33},
     };
+    if (only != -2)
+        runs.removeIf([only](const Run &r) { return r.effect >= 0 && r.effect != only; });
     QHash<QString, QList<double>> cpu, ratio, fps;
     QTimer presser;
     int pressed = 0;
