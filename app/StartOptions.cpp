@@ -2,6 +2,10 @@
 
 #include <QCommandLineParser>
 
+#ifndef KEYLOOM_VERSION
+#define KEYLOOM_VERSION "0"
+#endif
+
 bool StartOptions::parse(const QStringList &arguments, StartOptions &options, QString &error)
 {
     QStringList rest = arguments;
@@ -9,10 +13,11 @@ bool StartOptions::parse(const QStringList &arguments, StartOptions &options, QS
         return false;
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Keyloom: configure the keyboard."));
-    const QCommandLineOption smoke(QStringLiteral("smoke"),
-                                   QStringLiteral("Start, draw the first frame, print the start-up time and quit."));
-    parser.addOption(smoke);
+    const QCommandLineOption smoke(QStringLiteral("smoke"));
+    const QCommandLineOption modules(QStringLiteral("modules"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({smoke, modules, help, version});
     if (!parser.parse(rest)) {
         error = parser.errorText();
         return false;
@@ -22,5 +27,47 @@ bool StartOptions::parse(const QStringList &arguments, StartOptions &options, QS
         return false;
     }
     options.smoke = parser.isSet(smoke);
+    options.modules = parser.value(modules);
+    if (parser.isSet(modules) && options.modules.isEmpty()) {
+        error = QStringLiteral("--modules needs a folder");
+        return false;
+    }
     return true;
+}
+
+QString StartOptions::informationAsked(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h")
+            return helpText();
+        if (arg == "--version")
+            return versionText() + QLatin1Char('\n');
+    }
+    return QString();
+}
+
+QString StartOptions::helpText()
+{
+    return QStringLiteral(
+               "Usage: keyloom [OPTIONS]\n"
+               "\n"
+               "Configures the keyboard: keys, macros, lighting and profiles.\n"
+               "\n"
+               "Options:\n"
+               "  --modules DIR                   The data folder (default: modules beside keyloom when\n"
+               "                                  it may be written, else ~/.local/share/keyloom/modules).\n")
+        + keyloom::DeviceOptions::helpText()
+        + QStringLiteral(
+               "  --smoke                         Start, draw the first frame, print the start-up time\n"
+               "                                  and quit.\n"
+               "  --version                       Show the version.\n"
+               "  -h, --help                      Show this text.\n"
+               "\n"
+               "A second start while Keyloom runs brings its window to the front.\n");
+}
+
+QString StartOptions::versionText()
+{
+    return QStringLiteral("keyloom " KEYLOOM_VERSION);
 }

@@ -3,10 +3,13 @@
 #include "app/Widget.h"
 #include "controller/AppConfig.h"
 #include "controller/myQQuickView.h"
+#include "platform/LowLevelHooks.h"
 
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSettings>
+#include <QWindow>
 
 Ui_Controler::Ui_Controler(QObject *parent)
     : QObject(parent)
@@ -26,6 +29,7 @@ void Ui_Controler::setupUi(QWidget *window)
     view = new myQQuickView(window);
     view->setObjectName(QStringLiteral("ui_View"));
     view->setClearColor(Qt::transparent);
+    view->setKeyCaptureQuery(&llhook::desktopKeyCapture);
     view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
 
     // Published only after loading: the scene uses them inside functions and handlers.
@@ -52,15 +56,30 @@ void Ui_Controler::onMinimize()
         mainWindow->close();
 }
 
+// Wayland ignores a client that places its own window: there a drag is handed to the
+// compositor, which moves the window until the button is released and sends no moves
+// meanwhile. The interface reports each move as onXChanged then onYChanged, so the first
+// of the pair asks and the second has nothing left to do.
+bool Ui_Controler::onWayland() const
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void Ui_Controler::onXChanged(int x)
 {
-    if (mainWindow)
-        mainWindow->move(mainWindow->x() + x, mainWindow->y());
+    if (!mainWindow)
+        return;
+    if (onWayland()) {
+        QWindow *handle = mainWindow->windowHandle();
+        emit systemMoveRequested(handle && handle->startSystemMove());
+        return;
+    }
+    mainWindow->move(mainWindow->x() + x, mainWindow->y());
 }
 
 void Ui_Controler::onYChanged(int y)
 {
-    if (mainWindow)
+    if (mainWindow && !onWayland())
         mainWindow->move(mainWindow->x(), mainWindow->y() + y);
 }
 

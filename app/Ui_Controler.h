@@ -25,4 +25,12 @@ public slots:
     void onYChanged(int y);
     void setBusy(int busyTime);
     void setBusy();
+
+signals:
+    // A drag of the window was handed to the windowing system (Wayland); accepted is
+    // false when the compositor could not take it (no pointer press to tie it to).
+    void systemMoveRequested(bool accepted);
+
+private:
+    bool onWayland() const;
 };

@@ -1,5 +1,7 @@
+#include "app/DataFolderStart.h"
 #include "app/HookCallbacks.h"
 #include "app/SceneGraphBackend.h"
+#include "app/SingleInstance.h"
 #include "app/SmokeProbe.h"
 #include "app/StartOptions.h"
 #include "app/Ui_Controler.h"
@@ -8,7 +10,6 @@
 #include "input/InputHook.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 
@@ -16,8 +17,13 @@ int main(int argc, char *argv[])
 {
     int exitCode = 0;
     {
-        QApplication app(argc, argv);
+        // Answered before the application object exists: --help and --version need no display.
+        if (const QString text = StartOptions::informationAsked(argc, argv); !text.isEmpty()) {
+            std::fputs(qPrintable(text), stdout);
+            return 0;
+        }
 
+        QApplication app(argc, argv);
         StartOptions options;
         QString error;
         if (!StartOptions::parse(app.arguments(), options, error)) {
@@ -29,14 +35,31 @@ int main(int argc, char *argv[])
             return 2;
         }
 
+        SingleInstance instance(SingleInstance::nameFor(options));
+        switch (SingleInstance::nameFor(options).isEmpty() ? SingleInstance::Unavailable : instance.claim()) {
+        case SingleInstance::Forwarded:
+            return 0;
+        case SingleInstance::NoAnswer:
+            std::fprintf(stderr, "keyloom: another Keyloom holds %s but does not answer\n",
+                         qPrintable(instance.lockPath()));
+            return 1;
+        default:
+            break;
+        }
+        if (!enterDataFolder(options.modules, error)) {
+            std::fprintf(stderr, "keyloom: %s\n", qPrintable(error));
+            return 2;
+        }
+
         // Before the window's view exists: the renderer is fixed when the first one is made.
         keyloom::chooseSceneGraphBackend();
 
-        // Every file path of the program is relative to its own folder.
-        const QString filePath = QCoreApplication::applicationFilePath();
-        QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
-
         Widget window;
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                         [&window](const QByteArray &token) {
+                             qInfo("instance: a second start asked for the window");
+                             SingleInstance::bringToFront(&window, token);
+                         });
         window.checkDevice();
         if (options.smoke)
             new SmokeProbe(&window);

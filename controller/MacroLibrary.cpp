@@ -2,6 +2,7 @@
 
 #include "controller/ControllerState.h"
 #include "controller/FileReplace.h"
+#include "controller/FileSuffix.h"
 #include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
 #include "device/Hid_Thread.h"
@@ -205,11 +206,12 @@ bool MacroLibrary::exportTo(const QString &name)
 {
     if (!exists(name))
         return false;
-    const QString target = m_state.prompts->saveFileName(
-        m_dialogParent, tr("Save File"),
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), tr("Macro(*.mc)"));
-    if (target.isEmpty())
+    const QString filter = tr("Macro(*.mc)");
+    const QString chosen = m_state.prompts->saveFileName(
+        m_dialogParent, tr("Save File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), filter);
+    if (chosen.isEmpty())
         return false;
+    const QString target = keyloom::withFilterSuffix(chosen, filter);
     return keyloom::replaceFileWithCopy(filePath(name), target);
 }
 

@@ -1,6 +1,7 @@
 #include "controller/ProfileService.h"
 
 #include "controller/ControllerState.h"
+#include "controller/FileSuffix.h"
 #include "controller/ProfileKeys.h"
 #include "controller/ProfileStore.h"
 
@@ -31,7 +32,7 @@ bool ProfileService::saveProfile(int profile)
         m_state.prompts->saveFileName(m_dialogParent, QStringLiteral("Save File"), desktop(), fileFilter);
     if (target.isEmpty())
         return false;
-    return m_state.profileSettings->exportTo(profile, target);
+    return m_state.profileSettings->exportTo(profile, keyloom::withFilterSuffix(target, fileFilter));
 }
 
 bool ProfileService::loadProfile(int profile)

@@ -368,3 +368,8 @@ void myQQuickView::clearAllMedia()
 {
     m_sound->clearAllMedia();
 }
+
+bool myQQuickView::keyCaptureAvailable()
+{
+    return m_keyCaptureQuery && m_keyCaptureQuery();
+}

@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 // The controller: the view that shows the QML scene and, published as "ui_View", the one
 // object through which the interface reaches files, the keyboard and sounds. It holds the
 // shared state and forwards each slot family to a service of its own.
@@ -28,6 +30,7 @@ public:
 
     // Replaces the dialogs and warning boxes (tests script them).
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
+    void setKeyCaptureQuery(std::function<bool()> query) { m_keyCaptureQuery = std::move(query); }
 
     ControllerState &state() { return m_state; }
     bool isVirtualKeyboard() const;
@@ -115,6 +118,11 @@ public slots:
     void initMacroIni(uchar maxMacro);
     QList<uchar> macroIncode(QStringList macros);
     void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+    // Whether the macro recorder can see the keys typed anywhere on the desktop: false
+    // without a readable source, and under Wayland when only XWayland's keys are seen.
+    // Answered by the query the program sets (the capture lives in a layer beside this
+    // one); false without one.
+    bool keyCaptureAvailable();
 
 private:
     void invokeRoot(const char *function);
@@ -126,4 +134,5 @@ private:
     HardwareDefinition m_hardware{m_state};
     Languages m_languages{m_state};
     SoundEffects *m_sound; // child
+    std::function<bool()> m_keyCaptureQuery;
 };

@@ -3,6 +3,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <libevdev/libevdev.h>
 
@@ -32,11 +35,41 @@ unsigned buttonNumber(unsigned code)
 
 std::unique_ptr<EventSource> EvdevSource::open(const QString &inputDir)
 {
-    std::unique_ptr<EvdevSource> source(new EvdevSource);
-    const QStringList names = QDir(inputDir).entryList({QStringLiteral("event*")}, QDir::System | QDir::Files);
+    std::unique_ptr<EvdevSource> source(new EvdevSource(inputDir));
+    source->scan();
+    if (source->m_devices.empty())
+        return nullptr;
+    return source;
+}
+
+EvdevSource::EvdevSource(const QString &inputDir)
+    : m_inputDir(inputDir)
+{
+    m_watcher.addPath(inputDir);
+    QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, [this] {
+        scan();
+        // udev sets the node's access for the logged-in user shortly after creating it.
+        QTimer::singleShot(1000, &m_watcher, [this] { scan(); });
+    });
+}
+
+EvdevSource::Device::~Device()
+{
+    notifier.reset();
+    libevdev_free(dev);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void EvdevSource::scan()
+{
+    std::erase_if(m_devices, [](const std::unique_ptr<Device> &device) { return device->gone; });
+    const QStringList names = QDir(m_inputDir).entryList({QStringLiteral("event*")}, QDir::System | QDir::Files);
     for (const QString &name : names) {
-        const QByteArray path = QFile::encodeName(inputDir + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const QString path = m_inputDir + QLatin1Char('/') + name;
+        if (std::any_of(m_devices.begin(), m_devices.end(), [&path](const auto &d) { return d->path == path; }))
+            continue;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         libevdev *dev = nullptr;
@@ -46,27 +79,17 @@ std::unique_ptr<EventSource> EvdevSource::open(const QString &inputDir)
             continue;
         }
         auto device = std::make_unique<Device>();
+        device->path = path;
         device->fd = fd;
         device->dev = dev;
         device->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         Device *raw = device.get();
-        EvdevSource *self = source.get();
-        QObject::connect(device->notifier.get(), &QSocketNotifier::activated, [self, raw] { self->readEvents(*raw); });
-        source->m_devices.push_back(std::move(device));
+        QObject::connect(device->notifier.get(), &QSocketNotifier::activated, [this, raw] { readEvents(*raw); });
+        m_devices.push_back(std::move(device));
     }
-    if (source->m_devices.empty())
-        return nullptr;
-    return source;
 }
 
-EvdevSource::~EvdevSource()
-{
-    for (auto &device : m_devices) {
-        device->notifier.reset();
-        libevdev_free(device->dev);
-        ::close(device->fd);
-    }
-}
+EvdevSource::~EvdevSource() = default;
 
 void EvdevSource::readEvents(Device &device)
 {
@@ -98,9 +121,12 @@ void EvdevSource::readEvents(Device &device)
             break;
         handle(ev);
     }
-    // A device that went away stays silent instead of waking the loop for ever.
-    if (rc != -EAGAIN)
+    // A device that went away stays silent instead of waking the loop for ever; the next
+    // scan closes it, so the same node plugged in again is opened anew.
+    if (rc != -EAGAIN) {
         device.notifier->setEnabled(false);
+        device.gone = true;
+    }
 }
 
 } // namespace llhook

@@ -24,6 +24,7 @@ struct Chains
     std::vector<HookRecord *> keyboard;
     std::vector<HookRecord *> mouse;
     std::unique_ptr<EventSource> source;
+    SourceKind kind = SourceKind::None;
     EventSourceFactory factory;
 
     std::vector<HookRecord *> *chain(int idHook)
@@ -44,18 +45,70 @@ Chains &chains()
 
 } // namespace
 
-std::unique_ptr<EventSource> openDefaultEventSource()
+namespace {
+
+bool isWayland(const QHash<QString, QString> &environment)
 {
-    if (auto x11 = XInput2Source::open())
-        return x11;
-    if (auto evdev = EvdevSource::open())
-        return evdev;
+    return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+}
+
+std::unique_ptr<EventSource> openKind(SourceKind kind)
+{
+    return kind == SourceKind::X11 ? XInput2Source::open() : EvdevSource::open();
+}
+
+} // namespace
+
+QList<SourceKind> sourceOrder(const QHash<QString, QString> &environment)
+{
+    if (isWayland(environment))
+        return {SourceKind::Evdev, SourceKind::X11};
+    return {SourceKind::X11, SourceKind::Evdev};
+}
+
+QHash<QString, QString> sessionEnvironment()
+{
+    QHash<QString, QString> environment;
+    for (const char *name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY"})
+        environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    return environment;
+}
+
+namespace {
+std::unique_ptr<EventSource> openBest(SourceKind &kind)
+{
+    for (const SourceKind candidate : sourceOrder(sessionEnvironment())) {
+        if (auto source = openKind(candidate)) {
+            kind = candidate;
+            return source;
+        }
+    }
+    kind = SourceKind::None;
     // Said once: installing the keyboard and the mouse hook both ask for a source.
     static bool said = false;
     if (!said)
         qDebug("input: no X11 display with XInput2 and no readable input device; key and mouse capture is off");
     said = true;
     return nullptr;
+}
+} // namespace
+
+std::unique_ptr<EventSource> openDefaultEventSource()
+{
+    SourceKind kind;
+    return openBest(kind);
+}
+
+SourceKind runningSourceKind()
+{
+    return chains().source ? chains().kind : SourceKind::None;
+}
+
+bool desktopKeyCapture()
+{
+    const SourceKind kind = runningSourceKind();
+    return kind == SourceKind::Evdev || (kind == SourceKind::X11 && !isWayland(sessionEnvironment()));
 }
 
 void setEventSourceFactory(EventSourceFactory factory)
@@ -75,7 +128,12 @@ HookHandle setLowLevelHook(int idHook, HookProc proc)
     if (!chain || !proc)
         return nullptr;
     if (!c.source) {
-        c.source = c.factory ? c.factory() : openDefaultEventSource();
+        if (c.factory) {
+            c.source = c.factory();
+            c.kind = SourceKind::None;
+        } else {
+            c.source = openBest(c.kind);
+        }
         if (!c.source)
             return nullptr;
     }

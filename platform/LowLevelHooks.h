@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -90,10 +93,25 @@ public:
     virtual ~EventSource() = default;
 };
 
-// Opens the best event source available (X11, else evdev), or returns null and says once
+// Where desktop-wide events come from.
+enum class SourceKind { None, X11, Evdev };
+
+// The order to try the sources in for a session. On Wayland XInput2 (through XWayland)
+// sees only keys typed into X11 windows, so the input devices come first there; on X11
+// XInput2 needs no rights and comes first. environment: the session's variables (tests
+// pass their own); WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland mark a Wayland session.
+QList<SourceKind> sourceOrder(const QHash<QString, QString> &environment);
+QHash<QString, QString> sessionEnvironment();
+
+// Opens the best event source available in sourceOrder(), or returns null and says once
 // in the debug log that there is none. Tests replace it.
 using EventSourceFactory = std::function<std::unique_ptr<EventSource>()>;
 std::unique_ptr<EventSource> openDefaultEventSource();
+// The kind of the running source (None when no hook is installed or a test's factory made
+// it), and whether key capture covers the desktop: not when the only source is XInput2
+// under Wayland, which misses every key typed into a Wayland window.
+SourceKind runningSourceKind();
+bool desktopKeyCapture();
 void setEventSourceFactory(EventSourceFactory factory); // an empty one restores the default
 bool eventSourceRunning();
 

@@ -104,6 +104,8 @@ private slots:
     void keyMessagesAndFlags();
     void buttons();
     void evdevWithoutDevices();
+    void sourceOrderBySession_data();
+    void sourceOrderBySession();
 
 private:
     std::unique_ptr<InputHook> m_hook;
@@ -298,6 +300,34 @@ void tst_LinuxKeys::evdevWithoutDevices()
     QTemporaryDir empty;
     QVERIFY(!EvdevSource::open(empty.path()));
     QVERIFY(!EvdevSource::open(empty.path() + "/missing"));
+}
+
+void tst_LinuxKeys::sourceOrderBySession_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<bool>("evdevFirst");
+    QTest::newRow("X11 session") << ":0" << "" << "x11" << false;
+    QTest::newRow("X11 display, no session type") << ":0" << "" << "" << false;
+    QTest::newRow("Wayland with XWayland") << ":0" << "wayland-0" << "wayland" << true;
+    QTest::newRow("Wayland display only") << "" << "wayland-1" << "" << true;
+    QTest::newRow("Wayland session type only") << ":1" << "" << "wayland" << true;
+    QTest::newRow("no display at all") << "" << "" << "tty" << false;
+}
+
+void tst_LinuxKeys::sourceOrderBySession()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, sessionType);
+    QFETCH(bool, evdevFirst);
+    const QHash<QString, QString> environment{
+        {"DISPLAY", display}, {"WAYLAND_DISPLAY", waylandDisplay}, {"XDG_SESSION_TYPE", sessionType}};
+    const QList<llhook::SourceKind> order = llhook::sourceOrder(environment);
+    QCOMPARE(order.size(), 2);
+    QCOMPARE(order.first(), evdevFirst ? llhook::SourceKind::Evdev : llhook::SourceKind::X11);
+    QCOMPARE(order.last(), evdevFirst ? llhook::SourceKind::X11 : llhook::SourceKind::Evdev);
 }
 
 QTEST_MAIN(tst_LinuxKeys)

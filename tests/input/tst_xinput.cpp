@@ -84,6 +84,12 @@ void tst_XInput::keyReachesQmlWhileAnotherWindowHasFocus()
 
     InputHook hook;
     QVERIFY2(hook.initInputHook(true), "no event source on the X display");
+    // The macro recorder may rely on capture here; under Wayland XInput2 alone would not do.
+    QCOMPARE(llhook::runningSourceKind(), llhook::SourceKind::X11);
+    QVERIFY(w.uiControler->view->keyCaptureAvailable());
+    qputenv("WAYLAND_DISPLAY", "wayland-9");
+    QVERIFY(!w.uiControler->view->keyCaptureAvailable());
+    qunsetenv("WAYLAND_DISPLAY");
     InputHook::setKeyboardCallback(onHookKeyboard, &w);
     InputHook::setMouseCallback(onHookMouse, &w);
 

@@ -52,9 +52,11 @@ QString Keyloomctl::helpText()
                "Numbers are decimal or 0x-hex; profiles and pictures count from 0.\n"
                "\n"
                "Options:\n"
-               "  --modules DIR                   The data folder (default: modules beside keyloomctl).\n")
+               "  --modules DIR                   The data folder (default: modules beside keyloomctl when\n"
+               "                                  it may be written, else ~/.local/share/keyloom/modules).\n")
         + DeviceOptions::helpText()
         + QStringLiteral(
+               "  --version                       Show the version.\n"
                "  --help                          Show this text.\n"
                "\n"
                "Commands:\n"

@@ -4,13 +4,12 @@
 #include "Keyloomctl.h"
 
 #include "controller/ControllerState.h"
+#include "controller/DataFolder.h"
 #include "controller/ModulesDir.h"
 #include "device/DeviceBackend.h"
 #include "device/Hid_Thread.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -30,7 +29,7 @@ int main(int argc, char *argv[])
     if (!keyloom::DeviceOptions::take(arguments, device, error))
         return bad(error);
 
-    QString modules = QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
+    QString modules; // empty: the same rules as the program
     QStringList command;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
@@ -38,6 +37,9 @@ int main(int argc, char *argv[])
             command << arg;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             out << Keyloomctl::helpText();
+            return Keyloomctl::Ok;
+        } else if (arg == QLatin1String("--version")) {
+            out << "keyloomctl " KEYLOOM_VERSION "\n";
             return Keyloomctl::Ok;
         } else if (arg == QLatin1String("--modules")) {
             if (i + 1 >= arguments.size())
@@ -56,9 +58,10 @@ int main(int argc, char *argv[])
     }
     if (command.isEmpty())
         return bad(QStringLiteral("no command given"));
-    if (!QFileInfo(modules).isDir())
-        return bad(QStringLiteral("no modules folder at ") + modules);
-    keyloom::setModulesRoot(QDir(modules).absolutePath());
+    const keyloom::DataFolder folder = keyloom::DataFolder::choose(modules, QCoreApplication::applicationDirPath());
+    if (folder.path.isEmpty())
+        return bad(folder.error);
+    keyloom::setModulesRoot(folder.path);
 
     if (!keyloom::selectDeviceBackend(device, error)) {
         err << "keyloomctl: " << error << '\n';
