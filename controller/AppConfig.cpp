@@ -1,12 +1,14 @@
 #include "controller/AppConfig.h"
 
 #include "controller/FileReplace.h"
+#include "controller/Languages.h"
 #include "controller/ModulesDir.h"
 
 #include <QSettings>
 
 namespace {
 const QString totalKey = QStringLiteral("common/total");
+const QString languageCodeKey = QStringLiteral("common/languageCode");
 // The page writes 32 entries; anything far beyond is a damaged file, not settings.
 constexpr int maxEntries = 4096;
 
@@ -54,6 +56,24 @@ void AppConfig::save(const QVariantList &values)
         m_settings->setValue(entryKey(i), values.at(i));
 }
 
+QVariantList AppConfig::load(const QVariantMap &languages) const
+{
+    QVariantList values = load();
+    const int position = Languages::positionOf(languages, languageCode());
+    if (position >= 0 && values.size() > languageIndex)
+        values[languageIndex] = position;
+    return values;
+}
+
+void AppConfig::save(const QVariantList &values, const QVariantMap &languages)
+{
+    save(values);
+    bool isNumber = false;
+    const int position = values.value(languageIndex).toInt(&isNumber);
+    // A position with no language behind it leaves nothing stale that would win later.
+    setLanguageCode(isNumber ? Languages::codeAt(languages, position) : QString());
+}
+
 bool AppConfig::reset()
 {
     const QString target = m_settings->fileName();
@@ -63,6 +83,19 @@ bool AppConfig::reset()
     const bool replaced = keyloom::replaceFileWithCopy(factoryPath(), target);
     open();
     return replaced;
+}
+
+QString AppConfig::languageCode() const
+{
+    return m_settings->value(languageCodeKey).toString();
+}
+
+void AppConfig::setLanguageCode(const QString &code)
+{
+    if (code.isEmpty())
+        m_settings->remove(languageCodeKey);
+    else
+        m_settings->setValue(languageCodeKey, code);
 }
 
 QString AppConfig::name() const

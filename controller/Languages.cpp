@@ -22,9 +22,45 @@ Languages::Languages(ControllerState &state)
 {
 }
 
+QDir Languages::folder()
+{
+    return QDir(keyloom::modulesPath(QStringLiteral("i18n")), filePrefix + QStringLiteral("*.ini"),
+                QDir::Name | QDir::IgnoreCase, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
 QString Languages::languagePath(const QString &code)
 {
-    return keyloom::modulesPath(QStringLiteral("i18n/") + filePrefix + code + QStringLiteral(".ini"));
+    const QString name = filePrefix + code + QStringLiteral(".ini");
+    const QDir languages = folder();
+    if (languages.exists(name))
+        return languages.filePath(name);
+    // Listed regardless of case, so opened regardless of case: otherwise the chosen
+    // language would read as missing and fail its check.
+    for (const QString &entry : languages.entryList()) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return languages.filePath(entry);
+    }
+    return languages.filePath(name);
+}
+
+int Languages::positionOf(const QVariantMap &languages, const QString &code)
+{
+    if (code.isEmpty())
+        return -1;
+    int position = 0;
+    for (const QVariant &installed : languages) {
+        if (installed.toString() == code)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+QString Languages::codeAt(const QVariantMap &languages, int position)
+{
+    if (position < 0 || position >= languages.size())
+        return QString();
+    return std::next(languages.cbegin(), position).value().toString();
 }
 
 QString Languages::displayName(const QString &code)
@@ -44,10 +80,8 @@ QString Languages::displayName(const QString &code)
 
 QVariantMap Languages::chkLanguages() const
 {
-    const QDir folder(keyloom::modulesPath(QStringLiteral("i18n")), filePrefix + QStringLiteral("*.ini"),
-                      QDir::Name | QDir::IgnoreCase, QDir::AllEntries | QDir::NoDotAndDotDot);
     QVariantMap languages;
-    for (const QString &entry : folder.entryList()) {
+    for (const QString &entry : folder().entryList()) {
         const QString code = entry.mid(filePrefix.size(), 6);
         languages.insert(displayName(code), code);
     }

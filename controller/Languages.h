@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -23,8 +24,19 @@ public:
     QStringList getGlobalStrings(const QString &langCode);
 
     static QString displayName(const QString &code);
+    // The file of the language: "i18n/lang_<code>.ini", or the file listed under that code
+    // whose name differs only in case ("LANG_031225.INI"), as chkLanguages lists regardless
+    // of case.
     static QString languagePath(const QString &code);
 
+    // The position of a code among the installed languages' codes (the map's order), -1
+    // when it is not installed; and the code at a position, "" when there is none.
+    static int positionOf(const QVariantMap &languages, const QString &code);
+    static QString codeAt(const QVariantMap &languages, int position);
+
 private:
+    // "i18n/lang_*.ini", matched and sorted regardless of case.
+    static QDir folder();
+
     ControllerState &m_state;
 };

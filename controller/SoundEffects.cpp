@@ -39,14 +39,19 @@ void SoundEffects::playMedia_Index(uchar index)
         return;
     }
     clearPlayer(index);
-    m_players[index]->setSource(soundUrl(index));
-    m_players[index]->play();
+    start(index);
 }
 
 void SoundEffects::playMedia_Background()
 {
-    m_players[0]->setSource(soundUrl(0));
-    m_players[0]->play();
+    start(0);
+}
+
+void SoundEffects::start(int index)
+{
+    m_players[index]->setSource(soundUrl(index));
+    m_players[index]->play();
+    ++m_started[index];
 }
 
 void SoundEffects::clearAllMedia()

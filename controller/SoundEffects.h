@@ -32,6 +32,9 @@ public:
     void clearAllMedia();
 
     SoundPlayer *player(int index) const { return m_players.at(index); }
+    // The record of what was played: how often sound `index` has been started since
+    // construction (the background loop's restarts included).
+    int timesStarted(int index) const { return m_started.at(index); }
     // "modules/media/00.mp3", "01.wav" .. "04.wav" as file URLs.
     static QUrl soundUrl(int index);
 
@@ -39,5 +42,8 @@ private:
     void clearPlayer(int index);
 
     ControllerState &m_state;
+    void start(int index);
+
     std::array<SoundPlayer *, playerCount> m_players{};
+    std::array<int, playerCount> m_started{};
 };

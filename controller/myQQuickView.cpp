@@ -69,12 +69,12 @@ void myQQuickView::invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, q
 
 QVariantList myQQuickView::loadApConfig()
 {
-    return m_state.apConfig->load();
+    return m_state.apConfig->load(m_languages.chkLanguages());
 }
 
 void myQQuickView::saveApConfig(QVariantList apConfigs)
 {
-    m_state.apConfig->save(apConfigs);
+    m_state.apConfig->save(apConfigs, m_languages.chkLanguages());
 }
 
 void myQQuickView::resetApconfig()

@@ -18,6 +18,15 @@ Item {
     property bool busy: false
 
     // The look every document reads, owned by the global settings page.
+    //
+    // Texts: a page gets language string N by binding to it,
+    //     text: mainIten.globalSetting_stringList[N]
+    //     font.family: mainIten.globalSetting_fontFamily
+    // never by copying it once. A language switch replaces the whole list, so every
+    // binding follows it: in pages that exist when it runs and in pages built later (by a
+    // Loader, a Repeater or on first show), with nothing to register. translateStrings(code)
+    // below is only for what cannot bind, such as texts held in a ListModel; a page that
+    // has such texts fills them in its translateStrings() and also once when it is built.
     property int globalSetting_size: page_Globalsetting._Size
     property color globalSetting_color: page_Globalsetting._Color
     property color globalSetting_color_enable: page_Globalsetting._ColorEnable

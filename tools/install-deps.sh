@@ -11,4 +11,5 @@ apt-get install -y -qq --no-install-recommends \
   libgl-dev libhidapi-dev libudev-dev libevdev-dev libx11-dev libxi-dev libxtst-dev \
   gstreamer1.0-plugins-good \
   xvfb xauth xdotool sox libsox-fmt-mp3 \
-  python3 librsvg2-bin desktop-file-utils appstream weston qt6-wayland >/dev/null
+  python3 librsvg2-bin desktop-file-utils appstream weston qt6-wayland \
+  fonts-noto-cjk >/dev/null

@@ -14,12 +14,15 @@ Item {
     property var fieldValues: [255, 0, 0]
     onFieldValuesChanged: showFields(fieldValues[0], fieldValues[1], fieldValues[2])
     readonly property alias strip: strip
+    // Where the page has no room beside the strip (the global settings page): the fields
+    // in a row under it, and no swatch.
+    property bool fieldsBelow: false
 
     signal stripPicked(int r, int g, int b)
     signal fieldsEdited(int r, int g, int b)
 
-    width: swatch.x + swatch.width
-    height: fields.height
+    width: fieldsBelow ? Math.max(strip.width, fields.width) : swatch.x + swatch.width
+    height: fieldsBelow ? fields.y + fields.height : fields.height
 
     function setColor(r, g, b) {
         red = r
@@ -112,10 +115,13 @@ Item {
         }
     }
 
-    Column {
+    Grid {
         id: fields
-        x: strip.width + 10
-        spacing: 1
+        x: colorPicker.fieldsBelow ? 0 : strip.width + 10
+        y: colorPicker.fieldsBelow ? strip.height + 4 : 0
+        columns: colorPicker.fieldsBelow ? 3 : 1
+        rowSpacing: 1
+        columnSpacing: 6
         Field { id: fieldR; label: "R "; text: "255" }
         Field { id: fieldG; label: "G "; text: "0" }
         Field { id: fieldB; label: "B "; text: "0" }
@@ -124,6 +130,7 @@ Item {
     Rectangle {
         id: swatch
         objectName: "pickerSwatch"
+        visible: !colorPicker.fieldsBelow
         x: fields.x + fields.width + 12
         y: 1
         width: 39

@@ -10,11 +10,13 @@ Item {
     property int index: 7
     // 21 numbers: red, green, blue of colours 0-6.
     property var palette: []
+    // The global settings page's text colours have no loop.
+    property bool loopShown: true
 
     signal swatchClicked(int index)
     signal loopClicked
 
-    width: strip.width + 5 + loopBox.width
+    width: loopShown ? strip.width + 5 + loopBox.width : strip.width
     height: strip.height
 
     function colorAt(i) {
@@ -72,6 +74,7 @@ Item {
         objectName: "loopBox"
         x: strip.width + 5
         anchors.verticalCenter: strip.verticalCenter
+        visible: paletteIndex.loopShown
         chkStr: mainIten.globalSetting_stringList[2]
         isSelect: paletteIndex.index === 7
         onClicked: function (selected) {

@@ -19,13 +19,27 @@ Item {
         }
     }
 
+    // A chosen picture that no longer loads (moved, deleted, damaged) gives way to the
+    // skin's own background rather than leaving the window empty.
+    property bool customFailed: false
+    readonly property bool customShown: mainIten.isCustomBackground && mainIten.sourceCustomBackground !== ""
+                                        && !customFailed
+    Connections {
+        target: mainIten
+        function onSourceCustomBackgroundChanged() { environment.customFailed = false }
+    }
+
     Image {
         objectName: "environmentBackground"
         anchors.fill: parent
         fillMode: Image.Stretch
         asynchronous: true
         source: !environment.picturesWanted ? ""
-              : mainIten.isCustomBackground ? mainIten.sourceCustomBackground : mainIten.img_background
+              : environment.customShown ? mainIten.sourceCustomBackground : mainIten.img_background
+        onStatusChanged: {
+            if (status === Image.Error && environment.customShown)
+                environment.customFailed = true
+        }
     }
     Image {
         objectName: "environmentFrame"

@@ -73,6 +73,7 @@ Item {
                     source: entry.current ? entry.icon1 : entry.icon0
                 }
                 Text {
+                    objectName: "fnLabel"
                     x: icon.x + icon.width + 15
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.verticalCenterOffset: 4

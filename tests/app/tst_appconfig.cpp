@@ -19,6 +19,9 @@ private slots:
     void saveLoadRoundTrip();
     void shorterListKeepsOldEntries();
     void resetRestoresFactory();
+    void factoryChoosesEnglish();
+    void languageKeptByCode_data();
+    void languageKeptByCode();
     void resetWithoutFactoryKeepsCurrent();
     void skinShow_data();
     void skinShow();
@@ -131,6 +134,66 @@ void tst_AppConfig::resetRestoresFactory()
     // Nothing stale is written back later by the replaced settings object.
     QCoreApplication::processEvents();
     QCOMPARE(modules.read("setting/apConfig.bin"), modules.read("setting/apConfigD.bin"));
+}
+
+void tst_AppConfig::factoryChoosesEnglish()
+{
+    TestModules modules;
+    myQQuickView view;
+    const QVariantMap languages = view.chkLanguages();
+    for (const QVariantList &config : {view.loadApConfig(), factoryList()}) {
+        const int position = config.value(AppConfig::languageIndex).toInt();
+        QCOMPARE(languages.keys().value(position), QString("ENGLISH"));
+    }
+}
+
+void tst_AppConfig::languageKeptByCode_data()
+{
+    QTest::addColumn<QString>("chosen");       // display name chosen and saved
+    QTest::addColumn<QStringList>("added");    // language files installed afterwards
+    QTest::addColumn<QStringList>("removed");  // and removed afterwards
+    QTest::addColumn<QString>("loaded");       // what the next start reads as chosen
+
+    QTest::newRow("added before it") << "GERMAN" << QStringList{"lang_001000.ini", "lang_025000.ini"}
+                                     << QStringList{} << "GERMAN";
+    QTest::newRow("added after it") << "ENGLISH" << QStringList{"lang_099000.ini"} << QStringList{} << "ENGLISH";
+    QTest::newRow("removed before it") << "GERMAN" << QStringList{} << QStringList{"lang_025044.ini"} << "GERMAN";
+    QTest::newRow("chosen one removed: the position holds")
+        << "FRENCH" << QStringList{} << QStringList{"lang_037000.ini"} << "GERMAN";
+}
+
+// A position changes meaning when a language file comes or goes; the stored code does not.
+void tst_AppConfig::languageKeptByCode()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, loaded);
+
+    TestModules modules;
+    QVariantList config = factoryList();
+    {
+        myQQuickView view;
+        config[AppConfig::languageIndex] = view.chkLanguages().keys().indexOf(chosen);
+        view.saveApConfig(config);
+    }
+    for (const QString &file : added)
+        QVERIFY(modules.write("i18n/" + file, "[font]\n"));
+    for (const QString &file : removed)
+        QVERIFY(QFile::remove(modules.path("i18n/" + file)));
+
+    myQQuickView view;
+    const QStringList names = view.chkLanguages().keys();
+    QVariantList read = view.loadApConfig();
+    QCOMPARE(names.value(read.value(AppConfig::languageIndex).toInt()), loaded);
+    // Everything else reads as saved.
+    read[AppConfig::languageIndex] = config[AppConfig::languageIndex];
+    QCOMPARE(read, config);
+
+    // The next save writes the corrected position.
+    view.saveApConfig(view.loadApConfig());
+    QSettings file(modules.path("setting/apConfig.bin"), QSettings::IniFormat);
+    QCOMPARE(names.value(file.value("common/4").toInt()), loaded);
 }
 
 void tst_AppConfig::resetWithoutFactoryKeepsCurrent()

@@ -26,6 +26,8 @@ private slots:
     void localeNames();
     void chkLanguages_data();
     void chkLanguages();
+    void listedFileIsOpened_data();
+    void listedFileIsOpened();
     void shippedLanguages_data();
     void shippedLanguages();
     void damagedFiles_data();
@@ -246,6 +248,39 @@ void tst_Languages::chkLanguages()
     QStringList sorted = expected.keys();
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(result.keys(), sorted);
+}
+
+void tst_Languages::listedFileIsOpened_data()
+{
+    QTest::addColumn<QStringList>("files"); // written with their own name as string 1
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("upper case") << QStringList{"LANG_031225.INI"} << "LANG_031225.INI";
+    QTest::newRow("mixed case") << QStringList{"Lang_031225.Ini"} << "Lang_031225.Ini";
+    QTest::newRow("exact name beside another case")
+        << QStringList{"LANG_031225.INI", "lang_031225.ini"} << "lang_031225.ini";
+}
+
+// Every file the chooser lists opens under the code it lists, whatever the case of its
+// name: a chosen language that read as missing would fail its check and stop transfers.
+void tst_Languages::listedFileIsOpened()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+
+    TestModules modules;
+    for (const QString &file : files) {
+        const QByteArray text = file.toUtf8();
+        QVERIFY(modules.write("i18n/" + file,
+                              languageFile("Arial", "1", LanguageFile::checkCode(text.size()).toUtf8(), {text})));
+    }
+    ControllerState state;
+    Languages languages(state);
+    const QVariantMap listed = languages.chkLanguages();
+    QCOMPARE(listed.value("ENGLISH (UNITED STATES)").toString(), QString("031225"));
+
+    keyloom::stringsVerified = false;
+    QCOMPARE(languages.getGlobalStrings("031225"), QStringList({"Arial", opened}));
+    QVERIFY(keyloom::stringsVerified);
 }
 
 void tst_Languages::shippedLanguages_data()

@@ -35,8 +35,9 @@ TestCase {
         compare(shellComponent.status, Component.Ready, shellComponent.errorString())
         root = createTemporaryObject(shellComponent, host)
         verify(root)
-        part("page_Globalsetting")._AnimationSpeed = 10
         root.initUI()
+        // After initUI, which applies the stored configuration (animations on: 800 ms).
+        part("page_Globalsetting")._AnimationSpeed = 10
         root.run()
         tryVerify(function () { return part("pageArea").visible }, 5000)
         tryCompare(part("pageArea"), "sliding", false, 5000)

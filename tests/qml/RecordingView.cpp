@@ -26,6 +26,18 @@ void RecordingView::playMedia_Index(uchar index)
     record(QStringLiteral("playMedia_Index(%1)").arg(index));
 }
 
+QVariantList RecordingView::loadApConfig()
+{
+    record(QStringLiteral("loadApConfig()"));
+    return {};
+}
+
+bool RecordingView::getIsSkinShow()
+{
+    record(QStringLiteral("getIsSkinShow()"));
+    return true;
+}
+
 QVariantList RecordingView::loadHWDef()
 {
     record(QStringLiteral("loadHWDef()"));

@@ -29,6 +29,9 @@ public:
 public slots:
     void setEnabled(bool enabled);
     void playMedia_Index(uchar index);
+    // No stored configuration: the shell keeps its built-in look.
+    QVariantList loadApConfig();
+    bool getIsSkinShow();
     QVariantList loadHWDef();
     QStringList loadUsbStr();
     QStringList loadUsbCode();

@@ -76,7 +76,7 @@ Item {
             verify(!root.initialized)
             root.initUI()
             verify(root.initialized)
-            compare(ui_View.calls, ["loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
+            compare(ui_View.calls, ["loadApConfig()", "getIsSkinShow()", "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                                     "ui_A1H_GetCurrentProfile()", "syncLed()"].concat(lightingReads))
             var menu = part("menu_Prof")
             compare(menu.count, 5)

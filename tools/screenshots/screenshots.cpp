@@ -1,7 +1,10 @@
 // Starts the interface as the program does, with animations at their shortest, and saves
 // the window in these states per skin: after start-up, with the profile context menu open,
 // with the global settings page open, the colour page running an effect, the colour page
-// in the middle of a painting drag, and the backlight page.
+// in the middle of a painting drag, and the backlight page; then, in skin 1, the main
+// window and the settings page in every installed language (main-<code>.png,
+// settings-<code>.png). The stored configuration is read as at every start; the skin and
+// the language are then chosen as the settings page chooses them, and nothing is saved.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
@@ -117,13 +120,20 @@ int main(int argc, char *argv[])
         if (!root)
             return 1;
         QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting"));
-        if (settings) {
-            settings->setProperty("skin_No", skin);
-            settings->setProperty("_AnimationSpeed", 10);
-        }
+        if (!settings)
+            return 1;
         window.showNormal();
         window.beginStartup();
-        settle(1500);
+        // The stored configuration applies first; then this run's skin and no animations.
+        QElapsedTimer started;
+        started.start();
+        while (!root->property("initialized").toBool() && started.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        settings->setProperty("_AnimationSpeed", 10);
+        QMetaObject::invokeMethod(settings, "chooseSkin", Q_ARG(QVariant, skin - 1));
+        // The amber skin with the amber text colour, as its users pick it.
+        QMetaObject::invokeMethod(settings, "chooseColor", Q_ARG(QVariant, skin == 2 ? 2 : 0));
+        settle(4500);
         const QString prefix = out + QStringLiteral("/skin%1-").arg(skin);
         if (!shoot(view, prefix + QStringLiteral("startup.png")))
             return 1;
@@ -151,6 +161,26 @@ int main(int argc, char *argv[])
         showPage(root, 3);
         if (!shoot(view, prefix + QStringLiteral("backlight.png")))
             return 1;
+        if (skin != 1)
+            continue;
+
+        // The main window with the backlight page, then the settings page, in every language.
+        QMetaObject::invokeMethod(root, "openGlobalSetting");
+        settle(300);
+
+        const QVariantMap languages = view->chkLanguages();
+        int position = 0;
+        for (auto it = languages.cbegin(); it != languages.cend(); ++it, ++position) {
+            QMetaObject::invokeMethod(settings, "setLanguage", Q_ARG(QVariant, position));
+            const QString code = it.value().toString();
+            settle(300);
+            shoot(view, out + QStringLiteral("/settings-%1.png").arg(code));
+            QMetaObject::invokeMethod(root, "closeGlobalSetting");
+            settle(300);
+            shoot(view, out + QStringLiteral("/main-%1.png").arg(code));
+            QMetaObject::invokeMethod(root, "openGlobalSetting");
+            settle(300);
+        }
     }
     return 0;
 }

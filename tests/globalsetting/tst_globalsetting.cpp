@@ -1,0 +1,47 @@
+#include "SettingsFixture.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <QtQuickTest>
+
+// The controller is a widget: the suites run under a QApplication. Each suite file gets
+// its own engine with "fixture", "ui_View" (the real controller) and "ui_Ctl".
+class WindowControlStandIn : public QObject
+{
+    Q_OBJECT
+public slots:
+    void onMinimize() {}
+    void onXChanged(int) {}
+    void onYChanged(int) {}
+    // The desktop's URL handler: no browser is started.
+    void openUrl(const QUrl &) {}
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        auto *fixture = new SettingsFixture(engine->rootContext(), engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
+        auto *control = new WindowControlStandIn;
+        control->setParent(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), control);
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), control, "openUrl");
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The test library uses the application that exists; the controller is a widget.
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "tst_globalsetting", QUICK_TEST_SOURCE_DIR, &setup);
+}
+
+#include "tst_globalsetting.moc"
