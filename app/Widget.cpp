@@ -31,11 +31,10 @@ Widget::~Widget()
 
 void Widget::checkDevice()
 {
-    const QList<DevInfo> infos = DevInfo::read();
-    // The reader reads the device list: it ends before the list is replaced.
-    hid.stopReader();
-    hid.findDevices(infos);
-    hid.swichCurDevice(hid.currentDevice());
+    hid.findDevices(DevInfo::read());
+    // Any HID device coming or going lands here: the same keyboard keeps its reader and
+    // the reports queued on its handle; another one, or none, gets a new reader.
+    hid.ensureReader(hid.currentDevice());
     // Whether or not a keyboard was found: layout, current profile and key names follow.
     uiControler->view->syncFW();
 }

@@ -28,7 +28,10 @@ struct ControllerState
     DeviceLinkRef deviceLink;
     bool audioEnabled = true;
     quint8 currentProfile = 0;
+    // The keyboard's firmware version from the last device check; 0: none answered.
+    quint16 firmwareVersion = 0;
     QStringList messageStrings;
+    QStringList keyboardStrings; // the keyboard state's texts of the loaded language
     quint8 kbLayoutType = 0;
     quint8 maxMacro = 0;
     quint8 maxProfile = 0;

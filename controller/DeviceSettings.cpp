@@ -2,9 +2,11 @@
 
 #include "controller/ControllerState.h"
 #include "controller/ProfileKeys.h"
+#include "controller/ProfileStore.h"
 #include "device/Hid_Thread.h"
 
 #include <QSettings>
+#include <QStringList>
 
 #include <array>
 #include <cmath>
@@ -97,6 +99,8 @@ void DeviceSettings::setKeyboardMode(uchar mode)
 {
     if (!m_state.deviceLink)
         return;
+    // The write is built from the read: nothing may change the options in between.
+    Hid_Thread::Operation operation(m_state.deviceLink);
     uchar byte1 = 0, byte2 = 0, byte3 = 0;
     m_state.deviceLink->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
     m_state.deviceLink->hid_02H_SetKeyboardoption(mode, byte2, byte3);
@@ -122,10 +126,17 @@ void DeviceSettings::setKeyMatrix(const QVariantList &src256)
         write(profileKeys::keydefine(m_state.kbLayoutType, p),
               QVariantList{elementOr0(src256, 2 * p), elementOr0(src256, 2 * p + 1)});
 
+    sendKeyMatrix(src256);
+}
+
+void DeviceSettings::sendKeyMatrix(const QVariantList &src256)
+{
     std::array<uchar, keyMatrixBytes> block{};
     for (int j = 0; j < keyMatrixBytes && j < src256.size(); ++j)
         block[j] = byteOf(src256.at(j));
     if (m_state.deviceLink) {
+        // Both halves land in the same profile: a profile switch may not come in between.
+        Hid_Thread::Operation operation(m_state.deviceLink);
         m_state.deviceLink->hid_0CH_SetKeyMatrix_1(block.data());
         m_state.deviceLink->hid_0DH_SetKeyMatrix_2(block.data() + keyMatrixHalf);
     }
@@ -135,7 +146,13 @@ void DeviceSettings::setUserPicture(uchar index, uchar option, const QVariantLis
 {
     // Stored at full length, so that it reads back as the picture and not as zeros.
     write(profileKeys::userPicture(index), fitted(src512, profileKeys::pictureValues));
-    if (option == storeOnly || !m_state.deviceLink)
+    if (option != storeOnly)
+        sendUserPicture(index, src512);
+}
+
+void DeviceSettings::sendUserPicture(uchar index, const QVariantList &src512)
+{
+    if (!m_state.deviceLink)
         return;
 
     // One plane per value of a position: key mode as it is, then red, green and blue.
@@ -145,6 +162,7 @@ void DeviceSettings::setUserPicture(uchar index, uchar option, const QVariantLis
         for (int c = 1; c < 4; ++c)
             planes[c][k] = channelToKeyboard(elementOr0(src512, 4 * k + c));
     }
+    Hid_Thread::Operation operation(m_state.deviceLink);
     for (uchar colorIndex = 0; colorIndex < 4; ++colorIndex)
         m_state.deviceLink->hid_12H_SetUserPicture(index, colorIndex, planes[colorIndex].data());
 }
@@ -166,10 +184,15 @@ void DeviceSettings::setCurrentProfile(int profile)
 
 void DeviceSettings::setColor(const QVariantList &src21)
 {
+    write(profileKeys::color, fitted(src21, profileKeys::colorValues));
+    sendColor(src21);
+}
+
+void DeviceSettings::sendColor(const QVariantList &src21)
+{
     std::array<uchar, colorBlockBytes> block{};
     for (int i = 0; i < profileKeys::colorValues && i < src21.size(); ++i)
         block[i] = channelToKeyboard(src21.at(i));
-    write(profileKeys::color, fitted(src21, profileKeys::colorValues));
     if (m_state.deviceLink)
         m_state.deviceLink->hid_30H_SetSevenColor(block.data());
 }
@@ -220,6 +243,7 @@ QVariantList DeviceSettings::keyMatrix()
 {
     std::array<uchar, keyMatrixBytes> block{};
     if (m_state.deviceLink) {
+        Hid_Thread::Operation operation(m_state.deviceLink);
         m_state.deviceLink->hid_8CH_GetKeyMatrix_1(block.data());
         m_state.deviceLink->hid_8DH_GetKeyMatrix_2(block.data() + keyMatrixHalf);
     }
@@ -253,6 +277,7 @@ void DeviceSettings::syncLed()
 {
     if (!m_state.deviceLink)
         return;
+    Hid_Thread::Operation operation(m_state.deviceLink);
     uchar type = 0, brightness = 0, speed = 0, direction = 0, color = 0, bl0 = 0, bl1 = 0;
     if (m_state.deviceLink->hid_88H_GetLEDType(type, brightness, speed, direction, color, bl0, bl1))
         write(profileKeys::ledType, integers({type, brightness, speed, direction, color, bl0, bl1}));
@@ -275,4 +300,51 @@ bool DeviceSettings::storeReportedLedType(const QVariantList &ledType)
         values.append(int(byteOf(v)));
     write(profileKeys::ledType, values);
     return true;
+}
+
+QVariantList DeviceSettings::storedKeyMatrix() const
+{
+    const QSettings *profile = m_state.currentProfileSettings();
+    const QSettings factory(ProfileStore::defaultProfilePath(), QSettings::IniFormat);
+    QVariantList bytes;
+    for (int p = 0; p < profileKeys::matrixPositions; ++p) {
+        const QString key = profileKeys::keydefine(m_state.kbLayoutType, p);
+        QVariantList pair = profile ? profileKeys::listValue(profile->value(key)) : QVariantList();
+        if (pair.size() != 2)
+            pair = profileKeys::listValue(factory.value(key));
+        bytes << int(byteOf(pair.value(0))) << int(byteOf(pair.value(1)));
+    }
+    return bytes;
+}
+
+QStringList DeviceSettings::applyProfile(int profile)
+{
+    if (profile < 0 || profile >= m_state.maxProfile)
+        return {};
+    // Sent only: the profile file stays byte for byte as it is.
+    Hid_Thread::Operation operation(m_state.deviceLink);
+    setCurrentProfile(profile);
+    QStringList done{QStringLiteral("profile")};
+    sendKeyMatrix(storedKeyMatrix());
+    done << QStringLiteral("key matrix");
+    const QVariantList palette = color();
+    if (!palette.isEmpty()) {
+        sendColor(palette);
+        done << QStringLiteral("palette");
+    }
+    const QVariantList lighting = ledType();
+    if (!lighting.isEmpty()) {
+        const int picture = byteOf(lighting.first()) - firstPictureType;
+        if (picture >= 0 && picture < profileKeys::pictureCount) {
+            sendUserPicture(uchar(picture), userPicture(uchar(picture)));
+            done << QStringLiteral("picture %1").arg(picture);
+        }
+        uchar v[profileKeys::ledTypeValues];
+        for (int i = 0; i < profileKeys::ledTypeValues; ++i)
+            v[i] = byteOf(lighting.at(i));
+        if (m_state.deviceLink)
+            m_state.deviceLink->hid_08H_SetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        done << QStringLiteral("lighting");
+    }
+    return done;
 }

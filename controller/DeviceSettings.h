@@ -61,6 +61,18 @@ public:
     // as it was when the keyboard does not answer.
     void syncLed();
 
+    // Switches the keyboard to profile and sends everything the profile stores: key matrix,
+    // palette, the picture its lighting shows, lighting; all as one operation, so no other
+    // command lands in between. Returns what was sent, in order ("profile", "key matrix",
+    // "palette", "picture N", "lighting"); empty for a profile that does not exist.
+    QStringList applyProfile(int profile);
+    // The current profile's key matrix as 256 byte values; positions it lacks come from the
+    // factory profile.
+    QVariantList storedKeyMatrix() const;
+
+    // Lighting types that show a user picture: firstPictureType + picture number.
+    static constexpr int firstPictureType = 0x33;
+
     // The background reader's report of lighting changed on the keyboard: stores the seven
     // values as "color/ledType" of the current profile. False for a report that is not
     // seven values long.
@@ -74,6 +86,11 @@ public:
     static int channelFromKeyboard(uchar value) { return value * 4; }
 
 private:
+    // The sending halves of the setters, without the write to the profile.
+    void sendKeyMatrix(const QVariantList &src256);
+    void sendUserPicture(uchar index, const QVariantList &src512);
+    void sendColor(const QVariantList &src21);
+
     void write(const QString &key, const QVariant &value);
     QVariant read(const QString &key) const;
 

@@ -82,19 +82,26 @@ void HardwareDefinition::rebuildKeyNameMap()
     }
 }
 
-void HardwareDefinition::syncFW()
+bool HardwareDefinition::syncFW()
 {
+    bool changed = false;
+    ushort version = 0;
     if (Hid_Thread *link = m_state.deviceLink) {
-        // The keyboard reports a layout mode, but only section [0] of the definition is
-        // used; the version is not kept either.
-        ushort version = 0;
+        Hid_Thread::Operation operation(link);
+        // The keyboard reports a layout mode, but only section [0] of the definition is used.
         link->hid_80H_GetFWVersion(version, m_state.kbLayoutType);
-        m_state.kbLayoutType = 0;
-        link->hid_A1H_GetCurrentProfile(m_state.currentProfile);
-    } else {
-        // No device link at all answers like a link without a keyboard.
-        m_state.kbLayoutType = 0;
-        m_state.currentProfile = 0;
+        uchar reported = 0;
+        // Any hot-plug runs this, also with no keyboard or another one: without an answer,
+        // or with a profile this program does not have, the current profile stays, so the
+        // pages never show one profile while setters write another.
+        if (link->hid_A1H_GetCurrentProfile(reported) && reported < m_state.maxProfile
+            && reported != m_state.currentProfile) {
+            m_state.currentProfile = reported;
+            changed = true;
+        }
     }
+    m_state.kbLayoutType = 0;
+    m_state.firmwareVersion = version;
     rebuildKeyNameMap();
+    return changed;
 }

@@ -32,8 +32,9 @@ public:
     // keyNameMap := name i -> low byte of code i, over the shorter of the two lists.
     void rebuildKeyNameMap();
     // Asks the keyboard for its version and current profile, sets the layout type to 0
-    // and rebuilds the key-name map.
-    void syncFW();
+    // and rebuilds the key-name map. The current profile follows the keyboard's only when
+    // the keyboard answers with a profile that exists; true when it changed.
+    bool syncFW();
 
     static QString hwDefPath();
     static QString keyCodeDefPath();

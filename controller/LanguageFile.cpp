@@ -41,6 +41,8 @@ LanguageFile LanguageFile::read(const QString &path)
     }
     for (int m = 0; m < 4; ++m)
         language.messages << text(file, QStringLiteral("msg/") + QString::number(m));
+    for (const char *key : {"connected", "absent", "noAccess"})
+        language.keyboardTexts << text(file, QStringLiteral("keyboard/") + QLatin1String(key));
     language.requiredCode = checkCode(sum);
     return language;
 }

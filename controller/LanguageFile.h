@@ -14,6 +14,9 @@ struct LanguageFile
 
     QStringList strings;  // [font family, string 1, ..., string N]
     QStringList messages; // msg/0 .. msg/3
+    // The frame's keyboard state, section [keyboard]: connected (%1: firmware version),
+    // absent, noAccess; empty where the file has none.
+    QStringList keyboardTexts;
     QString storedCode;   // "font/cs"
     QString requiredCode; // the check code of the strings read
     bool countInRange = true; // "font/total" lies in 0 .. maxStrings

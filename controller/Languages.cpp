@@ -97,6 +97,7 @@ QStringList Languages::getGlobalStrings(const QString &langCode)
     }
     const LanguageFile language = LanguageFile::read(languagePath(langCode));
     m_state.messageStrings = language.messages;
+    m_state.keyboardStrings = language.keyboardTexts;
     keyloom::stringsVerified = language.verified();
     return language.strings;
 }

@@ -165,9 +165,14 @@ bool MacroLibrary::save(const QString &name, const QStringList &lines)
         if (file.status() != QSettings::NoError)
             return false;
     }
-    if (slot >= 0 && slot <= lastUploadedSlot)
+    if (isKeyboardSlot(slot))
         MacroUploader(m_state).upload(slot, name);
     return true;
+}
+
+bool MacroLibrary::isKeyboardSlot(int slot) const
+{
+    return slot >= 0 && slot < int(m_state.maxMacro);
 }
 
 QVariantList MacroLibrary::loadConfig(const QString &name) const

@@ -22,8 +22,6 @@ public:
     static const QString downTag;  // "    [Down]"
     static const QString upTag;    // "      [Up]"
     static const QString delayTag; // "   [Delay]"
-    // Slots below this one are re-sent to the keyboard whenever their macro is saved.
-    static constexpr int lastUploadedSlot = 16;
 
     explicit MacroLibrary(ControllerState &state, QWidget *dialogParent = nullptr);
 
@@ -42,9 +40,12 @@ public:
     bool rename(const QString &oldName, const QString &newName);
     // The action lines in play order; empty for a missing file.
     QStringList load(const QString &name) const;
-    // Replaces the action lines and re-sends the macro when it owns slot 0..16. False for a
-    // missing file or when the file cannot be written.
+    // Replaces the action lines and re-sends the macro when it owns one of the keyboard's
+    // slots (below maxMacro), so the keyboard never plays an older version of a macro
+    // that stays assigned. False for a missing file or when the file cannot be written.
     bool save(const QString &name, const QStringList &lines);
+    // Whether slot is one of the keyboard's macro slots (0 .. maxMacro - 1).
+    bool isKeyboardSlot(int slot) const;
     // [slot index, play mode]; empty for a missing file.
     QVariantList loadConfig(const QString &name) const;
     // Writes config[0] as the slot, config[1] as the play mode and the current device.

@@ -1,6 +1,7 @@
 #include "controller/ProfileService.h"
 
 #include "controller/ControllerState.h"
+#include "controller/DeviceSettings.h"
 #include "controller/FileSuffix.h"
 #include "controller/ProfileKeys.h"
 #include "controller/ProfileStore.h"
@@ -43,12 +44,21 @@ bool ProfileService::loadProfile(int profile)
         m_state.prompts->openFileName(m_dialogParent, QStringLiteral("Open File"), desktop(), fileFilter);
     if (source.isEmpty())
         return false;
-    return m_state.profileSettings->importFrom(profile, source);
+    return sendIfCurrent(profile, m_state.profileSettings->importFrom(profile, source));
 }
 
 bool ProfileService::resetProfile(int profile)
 {
-    return m_state.profileSettings->resetToDefault(profile);
+    return sendIfCurrent(profile, m_state.profileSettings->resetToDefault(profile));
+}
+
+bool ProfileService::sendIfCurrent(int profile, bool replaced)
+{
+    // The keyboard holds the current profile's settings too: they follow the new file.
+    // Reading the keyboard back instead would overwrite the file with the old settings.
+    if (replaced && profile == m_state.currentProfile)
+        DeviceSettings(m_state).applyProfile(profile);
+    return replaced;
 }
 
 QVariant ProfileService::loadDefaultProfile(const QString &key) const

@@ -20,8 +20,10 @@ public:
     // Export profile to a file the user picks. Returns whether a file was written.
     bool saveProfile(int profile);
     // Import a file the user picks as profile. Returns whether the profile was replaced.
+    // A replaced current profile is sent to the keyboard whole.
     bool loadProfile(int profile);
-    // Replace profile with the factory profile. Returns whether it was replaced.
+    // Replace profile with the factory profile. Returns whether it was replaced; a replaced
+    // current profile is sent to the keyboard whole.
     bool resetProfile(int profile);
 
     QVariant loadDefaultProfile(const QString &key) const;
@@ -30,6 +32,8 @@ public:
     QVariantList getKeydefine(const QVariant &matrixId) const;
 
 private:
+    bool sendIfCurrent(int profile, bool replaced);
+
     ControllerState &m_state;
     QWidget *m_dialogParent;
 };

@@ -266,7 +266,14 @@ QVariantList myQQuickView::loadUsbCode()
 
 void myQQuickView::syncFW()
 {
-    m_hardware.syncFW();
+    const bool profileChanged = m_hardware.syncFW();
+    m_keyboardStatus = keyloom::keyboardStatus(m_state);
+    emit keyboardStateChanged();
+    // Before the interface is built it reads the current profile itself.
+    QQuickItem *root = rootObject();
+    if (profileChanged && root && root->property("initialized").toBool())
+        QMetaObject::invokeMethod(root, "reselectProfile", Qt::QueuedConnection,
+                                  Q_ARG(QVariant, QVariant(int(m_state.currentProfile))));
 }
 
 QVariantMap myQQuickView::chkLanguages()
@@ -276,7 +283,14 @@ QVariantMap myQQuickView::chkLanguages()
 
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
-    return m_languages.getGlobalStrings(langCode);
+    const QStringList strings = m_languages.getGlobalStrings(langCode);
+    emit keyboardStateChanged(); // its text follows the language
+    return strings;
+}
+
+QString myQQuickView::keyboardStateText() const
+{
+    return keyloom::keyboardStatusText(m_keyboardStatus, m_state);
 }
 
 MacroLibrary myQQuickView::macroLibrary()
@@ -339,9 +353,12 @@ void myQQuickView::initMacroIni(uchar maxMacro)
     macroLibrary().reconcile(maxMacro);
 }
 
-QList<uchar> myQQuickView::macroIncode(QStringList macros)
+QVariantList myQQuickView::macroIncode(QStringList macros)
 {
-    return keyloom::macroIncode(macros, m_state.keyNameMap);
+    QVariantList bytes;
+    for (uchar b : keyloom::macroIncode(macros, m_state.keyNameMap))
+        bytes.append(int(b));
+    return bytes;
 }
 
 void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)

@@ -3,6 +3,7 @@
 #include "controller/ControllerState.h"
 #include "controller/DeviceSettings.h"
 #include "controller/HardwareDefinition.h"
+#include "controller/KeyboardStatus.h"
 #include "controller/Languages.h"
 #include "controller/MacroLibrary.h"
 #include "controller/ProfileService.h"
@@ -24,6 +25,10 @@ class myQQuickView : public QQuickWidget
     // True when the device link talks to the simulated keyboard (--virtual-keyboard); the
     // interface marks it so that nobody takes it for the real one.
     Q_PROPERTY(bool virtualKeyboard READ isVirtualKeyboard CONSTANT)
+    // The keyboard as the last device check found it (KeyboardStatus: 0 not connected,
+    // 1 present but not accessible, 2 connected) and its text in the interface's language.
+    Q_PROPERTY(int keyboardState READ keyboardState NOTIFY keyboardStateChanged)
+    Q_PROPERTY(QString keyboardStateText READ keyboardStateText NOTIFY keyboardStateChanged)
 public:
     explicit myQQuickView(QWidget *parent = nullptr);
     ~myQQuickView() override;
@@ -34,12 +39,17 @@ public:
 
     ControllerState &state() { return m_state; }
     bool isVirtualKeyboard() const;
+    int keyboardState() const { return int(m_keyboardStatus); }
+    QString keyboardStateText() const;
     SoundEffects &sound() { return *m_sound; }
 
     // Called by the input hook's callbacks only: queue the QML root's "detectKeyboard" and
     // "detectMouse", so the interface handles the event later, never inside the hook.
     void invokeDetectKeyboard(bool isDown, quint8 usbCode);
     void invokeDetectMouse(bool isDown, quint8 buttonCode, qint32 x, qint32 y);
+
+signals:
+    void keyboardStateChanged();
 
 public slots:
     // Start-up sequencing: queued calls of the QML root's functions of the same purpose.
@@ -116,7 +126,8 @@ public slots:
     void loadMacroIniFromFile(QVariant name);
     void saveMacroIniToFile(QVariant name);
     void initMacroIni(uchar maxMacro);
-    QList<uchar> macroIncode(QStringList macros);
+    // The encoded bytes as numbers: a script array on the QML side.
+    QVariantList macroIncode(QStringList macros);
     void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
     // Whether the macro recorder can see the keys typed anywhere on the desktop: false
     // without a readable source, and under Wayland when only XWayland's keys are seen.
@@ -131,6 +142,7 @@ private:
     DeviceSettings deviceSettings();
 
     ControllerState m_state;
+    keyloom::KeyboardStatus m_keyboardStatus = keyloom::KeyboardStatus::NotConnected;
     HardwareDefinition m_hardware{m_state};
     Languages m_languages{m_state};
     SoundEffects *m_sound; // child

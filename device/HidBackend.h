@@ -36,4 +36,7 @@ public:
     virtual int write(HidHandle *handle, const uchar *data, size_t length) = 0;
     // Waits at most timeoutMs for an input report; -1 waits without limit.
     virtual int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) = 0;
+    // From another thread: the read waiting on handle returns 0 at once; when none waits,
+    // the next one does. Lets the reader stop without waiting out its read.
+    virtual void wake(HidHandle *handle) = 0;
 };

@@ -7,9 +7,16 @@
 #include <QDebug>
 #include <QThreadPool>
 
+using namespace keyloom::protocol;
+
 void Hid_Thread::startReader(uint did)
 {
     stopReader();
+    {
+        std::lock_guard lock(devicesLock);
+        readerPath = did < uint(devices.size()) ? devices.at(did).path2 : QString();
+    }
+    readerDid = did;
     readerRunning = true;
     readerTask.started();
     keyloom::runOnPool([this, did] {
@@ -21,8 +28,25 @@ void Hid_Thread::startReader(uint did)
 void Hid_Thread::stopReader()
 {
     readerRunning = false;
+    {
+        // The reader may be inside its read: wake it rather than wait out the read.
+        std::lock_guard lock(readerLock);
+        if (eventHandle)
+            backend->wake(eventHandle);
+    }
     // Also waits for a reader that ended by itself and may still be returning.
     readerTask.waitIdle();
+}
+
+void Hid_Thread::ensureReader(uint did)
+{
+    bool same = false;
+    if (readerRunning && readerDid == did) {
+        std::lock_guard lock(devicesLock);
+        same = did < uint(devices.size()) && !readerPath.isEmpty() && devices.at(did).path2 == readerPath;
+    }
+    if (!same)
+        startReader(did);
 }
 
 void Hid_Thread::reportLedType(const QVariantList &ledType)
@@ -39,6 +63,9 @@ void Hid_Thread::reportLedType(const QVariantList &ledType)
         Qt::QueuedConnection);
 }
 
+// The event interface stays open while the reader runs: hidraw drops the reports queued on
+// a handle when it closes, so a lighting change made between two reads would be lost.
+// Only a read error closes it; the reopen then tells whether the keyboard has gone.
 void Hid_Thread::readerLoop(uint did)
 {
     {
@@ -49,24 +76,38 @@ void Hid_Thread::readerLoop(uint did)
         }
     }
     uchar report[lightingReportLength];
+    HidHandle *handle = nullptr;
+    const auto close = [&] {
+        {
+            std::lock_guard lock(readerLock);
+            eventHandle = nullptr;
+        }
+        backend->close(handle);
+        handle = nullptr;
+    };
     while (readerRunning) {
-        HidHandle *handle = openEventInterface(did);
         if (!handle) {
-            // openEventInterface has emptied path2, so no later reader on this list tries again.
-            qDebug("Device removed");
-            readerRunning = false;
-            return;
+            std::lock_guard lock(readerLock);
+            handle = openEventInterface(did); // held in eventHandle, where stopReader finds it
+            if (!handle) {
+                // openEventInterface has emptied path2: no later reader on this list tries again.
+                qDebug("Device removed");
+                readerRunning = false;
+                return;
+            }
+            if (!readerRunning) // stopped before the handle could be woken
+                break;
         }
         const int got = backend->readTimeout(handle, report, sizeof report, readerPassMs);
         if (got == lightingReportLength) {
             QVariantList ledType;
-            for (int i = 4; i <= 10; ++i)
-                ledType.append(int(report[i]));
+            for (int i = 0; i < lightingValues; ++i)
+                ledType.append(int(report[lightingReportFirstValue + i]));
             reportLedType(ledType);
-        }
-        if (eventHandle) {
-            backend->close(eventHandle);
-            eventHandle = nullptr;
+        } else if (got < 0) {
+            close();
         }
     }
+    if (handle)
+        close();
 }

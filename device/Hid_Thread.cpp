@@ -31,10 +31,12 @@ Hid_Thread::~Hid_Thread()
 void Hid_Thread::findDevices(const QList<DevInfo> &infos)
 {
     QList<DevRecord> records;
+    QList<bool> denied;
     for (int i = 0; i < infos.size(); ++i) {
         DevRecord record;
         record.did = i;
         records.append(record);
+        denied.append(false);
         // Only the first description is searched for.
         if (i != 0)
             continue;
@@ -54,14 +56,37 @@ void Hid_Thread::findDevices(const QList<DevInfo> &infos)
             }
         }
     }
+    // A keyboard whose node exists but cannot be opened (no udev rule yet, or it was
+    // plugged before the rule came) is told apart from no keyboard at all; its paths are
+    // emptied, so transfers fail at once without touching the node again.
+    if (!records.isEmpty() && !records[0].path.isEmpty()) {
+        if (HidHandle *probe = backend->open(records[0].path.toLatin1())) {
+            backend->close(probe);
+        } else {
+            records[0].path.clear();
+            records[0].path2.clear();
+            denied[0] = true;
+        }
+    }
     std::lock_guard lock(devicesLock);
     devices = records;
+    noAccess = denied;
 }
 
 QList<DevRecord> Hid_Thread::deviceList() const
 {
     std::lock_guard lock(devicesLock);
     return devices;
+}
+
+Hid_Thread::Presence Hid_Thread::presence(uint did) const
+{
+    std::lock_guard lock(devicesLock);
+    if (did >= uint(devices.size()))
+        return Presence::Absent;
+    if (noAccess.value(did))
+        return Presence::NoAccess;
+    return devices.at(did).path.isEmpty() ? Presence::Absent : Presence::Present;
 }
 
 quint32 Hid_Thread::reportLengthOf(uint did) const
@@ -80,6 +105,9 @@ HidHandle *Hid_Thread::openEventInterface(uint did)
     return openInterface(did, true);
 }
 
+// Opens the interface into its handle member (closing what it held). A node that does not
+// open has gone: its path is emptied, so further attempts fail at once until the next poll
+// rebuilds the list.
 HidHandle *Hid_Thread::openInterface(uint did, bool event)
 {
     QString path;
@@ -95,9 +123,8 @@ HidHandle *Hid_Thread::openInterface(uint did, bool event)
         backend->close(handle);
         handle = nullptr;
     }
-    handle = backend->open(path.toLatin1());
-    if (!handle) {
-        // Gone: further attempts fail at once until the next poll rebuilds the list.
+    HidHandle *opened = backend->open(path.toLatin1());
+    if (!opened) {
         std::lock_guard lock(devicesLock);
         if (did < uint(devices.size())) {
             QString &recorded = event ? devices[did].path2 : devices[did].path;
@@ -106,8 +133,9 @@ HidHandle *Hid_Thread::openInterface(uint did, bool event)
         }
         return nullptr;
     }
-    backend->setNonblocking(handle, false);
-    return handle;
+    backend->setNonblocking(opened, false);
+    handle = opened;
+    return opened;
 }
 
 void Hid_Thread::swichCurDevice(uint did)
@@ -150,106 +178,86 @@ void Hid_Thread::closeCommandHandle()
     }
 }
 
-bool Hid_Thread::transferChecks(uint did)
-{
-    const TransferGate gate = transferGate.load();
-    return (!gate || gate()) && openCommandInterface(did);
-}
-
 bool Hid_Thread::dataFits(uint did, int length) const
 {
     if (length == 0)
         return true;
-    // A report length of 0 would never advance; a block larger than payload does not exist.
-    // Refused before the command goes out, so the keyboard is never left waiting for data.
+    // A report length of 0 would never advance; a block larger than the buffer does not
+    // exist. Refused before the command goes out, so the keyboard is never left waiting.
     return length > 0 && length <= payloadSize && reportLengthOf(did) > 0;
 }
 
-bool Hid_Thread::sendCommandReport(uint did, int length)
+bool Hid_Thread::transfer(Command &command, bool query)
 {
-    if (!transferChecks(did) || !dataFits(did, length))
+    const uint did = curDevice;
+    const TransferGate gate = transferGate.load();
+    if ((gate && !gate()) || !dataFits(did, command.length))
         return false;
+    // hidraw queues input reports per open file and drops them on close: the answer's
+    // data reports must be read on the handle that sent the command.
     HidHandle *handle = openCommandInterface(did);
-    return handle && backend->sendFeatureReport(handle, cmdReport, commandLength) >= 0;
-}
-
-bool Hid_Thread::sendCommand(int length)
-{
-    const uint did = curDevice;
-    const auto transfer = [&]() -> bool {
-        if (!sendCommandReport(did, length))
-            return false;
-        if (length == 0)
-            return true;
-        const int reportLength = int(reportLengthOf(did));
-        const int chunk = std::min(length, reportLength);
-        QByteArray buffer(reportLength + reportIdLength, '\0');
-        auto *out = reinterpret_cast<uchar *>(buffer.data());
-        for (int offset = 0; offset < length; offset += chunk) {
-            const int count = std::min(chunk, length - offset);
-            buffer.fill('\0');
-            std::memcpy(out + reportIdLength, payload + offset, size_t(count));
-            HidHandle *handle = openCommandInterface(did);
-            if (!handle || backend->write(handle, out, size_t(buffer.size())) < 0)
-                return false;
-            QThread::msleep(outputPauseMs);
-        }
-        return true;
-    };
-    const bool ok = transfer();
-    closeCommandHandle();
-    releaseLink();
-    return ok;
-}
-
-bool Hid_Thread::queryCommand(int length)
-{
-    const bool ok = queryTransfer(length);
-    releaseLink();
-    return ok;
-}
-
-bool Hid_Thread::queryTransfer(int length)
-{
-    const uint did = curDevice;
-    const auto transfer = [&]() -> bool {
-        if (!sendCommandReport(did, length))
-            return false;
-        HidHandle *handle = openCommandInterface(did);
-        if (!handle || backend->getFeatureReport(handle, answerReport, commandLength) < 0)
-            return false;
-        if (length == 0)
-            return true;
-        const int reportLength = int(reportLengthOf(did));
-        const int chunk = std::min(length, reportLength);
-        QByteArray buffer(reportLength + reportIdLength, '\0');
-        auto *in = reinterpret_cast<uchar *>(buffer.data());
-        const QDeadlineTimer deadline(dataReportTimeoutMs);
-        for (int offset = 0; offset < length; offset += chunk) {
-            const int count = std::min(chunk, length - offset);
-            buffer.fill('\0');
-            handle = openCommandInterface(did);
-            if (!handle)
-                return false;
-            const int got = backend->readTimeout(handle, in, size_t(buffer.size()),
-                                                 int(std::max<qint64>(deadline.remainingTime(), 0)));
-            // A time-out or a report shorter than its chunk is a failed read, not data.
-            if (got < count)
-                return false;
-            std::memcpy(payload + offset, in, size_t(count));
-        }
-        return true;
-    };
-    const bool ok = transfer();
+    if (!handle)
+        return false;
+    const bool ok = query ? queryOn(handle, did, command) : sendOn(handle, did, command);
     closeCommandHandle();
     return ok;
 }
 
-void Hid_Thread::startSend(int length)
+bool Hid_Thread::sendOn(HidHandle *handle, uint did, const Command &command)
+{
+    if (backend->sendFeatureReport(handle, command.report, commandLength) < 0)
+        return false;
+    const int length = command.length;
+    if (length == 0)
+        return true;
+    const int reportLength = int(reportLengthOf(did));
+    const int chunk = std::min(length, reportLength);
+    QByteArray buffer(reportLength + reportIdLength, '\0');
+    auto *out = reinterpret_cast<uchar *>(buffer.data());
+    for (int offset = 0; offset < length; offset += chunk) {
+        const int count = std::min(chunk, length - offset);
+        buffer.fill('\0');
+        std::memcpy(out + reportIdLength, command.data + offset, size_t(count));
+        if (backend->write(handle, out, size_t(buffer.size())) < 0)
+            return false;
+        QThread::msleep(outputPauseMs);
+    }
+    return true;
+}
+
+bool Hid_Thread::queryOn(HidHandle *handle, uint did, Command &command)
+{
+    if (backend->sendFeatureReport(handle, command.report, commandLength) < 0
+        || backend->getFeatureReport(handle, command.answer, commandLength) < 0)
+        return false;
+    const int length = command.length;
+    if (length == 0)
+        return true;
+    const int reportLength = int(reportLengthOf(did));
+    const int chunk = std::min(length, reportLength);
+    QByteArray buffer(reportLength + reportIdLength, '\0');
+    auto *in = reinterpret_cast<uchar *>(buffer.data());
+    const QDeadlineTimer deadline(dataReportTimeoutMs);
+    for (int offset = 0; offset < length; offset += chunk) {
+        const int count = std::min(chunk, length - offset);
+        buffer.fill('\0');
+        const int got = backend->readTimeout(handle, in, size_t(buffer.size()),
+                                             int(std::max<qint64>(deadline.remainingTime(), 0)));
+        // A time-out or a report shorter than its chunk is a failed read, not data.
+        if (got < count)
+            return false;
+        std::memcpy(command.data + offset, in, size_t(count));
+    }
+    return true;
+}
+
+void Hid_Thread::startSend(QList<Command> commands)
 {
     sendTasks.started();
-    keyloom::runOnPool([this, length] {
-        sendCommand(length);
+    keyloom::runOnPool([this, commands = std::move(commands)]() mutable {
+        for (Command &command : commands)
+            transfer(command, false);
+        releaseLink();
         sendTasks.finished();
     });
 }
@@ -257,4 +265,54 @@ void Hid_Thread::startSend(int length)
 void Hid_Thread::waitForSend()
 {
     sendTasks.waitIdle();
+}
+
+// ---- Operations ----------------------------------------------------------------------
+
+Hid_Thread::Operation::Operation(Hid_Thread *link)
+    : m_link(link)
+{
+    if (m_link)
+        m_link->beginOperation();
+}
+
+Hid_Thread::Operation::~Operation()
+{
+    if (m_link)
+        m_link->endOperation();
+}
+
+bool Hid_Thread::inOperation() const
+{
+    return operationThread.load() == QThread::currentThreadId();
+}
+
+void Hid_Thread::beginOperation()
+{
+    if (inOperation()) {
+        ++operationDepth;
+        return;
+    }
+    // Commands issued from the events processed while this waits go before the operation;
+    // once it holds the channel nothing waits inside it, so nothing gets in between.
+    const bool taken = acquireLink();
+    operationDepth = 1;
+    operationHasLink = taken;
+    operationSends.clear();
+    operationThread = QThread::currentThreadId();
+}
+
+void Hid_Thread::endOperation()
+{
+    if (--operationDepth > 0)
+        return;
+    operationThread = nullptr;
+    QList<Command> sends = std::move(operationSends);
+    operationSends.clear();
+    if (!operationHasLink)
+        return;
+    if (sends.isEmpty())
+        releaseLink();
+    else
+        startSend(std::move(sends));
 }

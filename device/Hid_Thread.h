@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DevInfo.h"
+#include "device/Protocol.h"
 #include "device/ThreadHandoff.h"
 
 #include <QList>
@@ -25,9 +26,9 @@ class Hid_Thread : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr int reportIdLength = 1;
-    static constexpr int commandLength = 9;
-    static constexpr int payloadSize = 128;
+    static constexpr int reportIdLength = keyloom::protocol::reportIdLength;
+    static constexpr int commandLength = keyloom::protocol::commandLength;
+    static constexpr int payloadSize = keyloom::protocol::maxBlockLength;
     // Pause after every output report: the keyboard drops reports that come faster.
     static constexpr int outputPauseMs = 8;
     // acquireLink waits at most this many times outputPauseMs for a busy channel.
@@ -38,7 +39,37 @@ public:
     // One pass of the reader waits this long for an event report.
     static constexpr int readerPassMs = 500;
     // Length of the event report that carries the lighting values (report ID removed).
-    static constexpr int lightingReportLength = 12;
+    static constexpr int lightingReportLength = keyloom::protocol::lightingReportLength;
+
+    // One command as it crosses the wire: the command report, the answer read back
+    // (queries; prefilled, so what the keyboard does not deliver reads as the prefill) and
+    // the data block that follows it (sends) or arrives after it (queries).
+    struct Command
+    {
+        uchar report[commandLength] = {};
+        uchar answer[commandLength] = {};
+        uchar data[payloadSize] = {};
+        int length = 0;
+    };
+
+    // Several commands that belong together (the key matrix's two halves, the four blocks
+    // of a picture, a read and the write built from it) take the channel once and keep it
+    // from their first report to their last. Commands issued on this thread while an
+    // Operation lives join it: writes are sent together when it ends, reads run at once.
+    // A command issued anywhere else meanwhile, also one issued from the events processed
+    // while the Operation waits for the channel, waits for the whole operation.
+    // Operations nest; the outermost one takes and gives back the channel.
+    class Operation
+    {
+    public:
+        explicit Operation(Hid_Thread *link); // nullptr: no link, nothing to do
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        Hid_Thread *m_link;
+    };
 
     explicit Hid_Thread(QObject *parent = nullptr);
     ~Hid_Thread() override;
@@ -56,17 +87,25 @@ public:
     HidHandle *openCommandInterface(uint did);
     HidHandle *openEventInterface(uint did);
 
-    // Transport: acquireLink takes the channel; both transfers release it on every path.
+    // Transport: acquireLink takes the channel, releaseLink gives it back. A write
+    // command's transfer gives it back on the pool; a read's on the calling thread.
     bool acquireLink();
     void releaseLink();
-    bool sendCommand(int length);
-    bool queryCommand(int length);
     bool isLinkFree() const;
 
-    // Background reader
+    // Background reader. startReader stops a running one first; stopping wakes the reader
+    // out of its read, so it takes effect at once.
     void startReader(uint did);
     void stopReader();
     bool isReaderRunning() const { return readerRunning.load(); }
+    // Starts the reader on did unless one already listens there on the event interface
+    // that the device list names now: a device check that found the same keyboard leaves
+    // the reader and its queued reports alone.
+    void ensureReader(uint did);
+
+    // Whether record did's keyboard was found, and whether it could be opened.
+    enum class Presence { Absent, NoAccess, Present };
+    Presence presence(uint did) const;
 
     // Waits until every write command issued so far has finished its transfer.
     void waitForSend();
@@ -99,7 +138,8 @@ public slots:
     void hid_8DH_GetKeyMatrix_2(uchar *src128);
     void hid_90H_GetMacroKey(uchar macroId, uchar *src128);
     void hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128);
-    void hid_A1H_GetCurrentProfile(uchar &profileId);
+    // True when the keyboard answered; profileId is 0 when it did not.
+    bool hid_A1H_GetCurrentProfile(uchar &profileId);
     bool hid_B0H_GetSevenColor(uchar *src64);
 
 signals:
@@ -109,23 +149,34 @@ signals:
     void ledTypeReported(const QVariantList &ledType);
 
 private:
-    // Fills cmdReport: bytes 1..8 after the report ID.
-    void setCommand(std::initializer_list<uchar> bytes);
-    void setCommandTrailer(uchar opcode, uchar b2 = 0, uchar b3 = 0, uchar b4 = 0);
-    void prefillAnswer();
-    // Takes the channel or logs the message; false when the command must be dropped.
-    bool takeLinkFor(uchar writeOpcode);
-    bool takeLinkForRead();
-    void startSend(int length);
+    enum class Outcome { Dropped, Failed, Done };
+
+    // Command reports: bytes 1..8 after the report ID.
+    static Command command(std::initializer_list<uchar> bytes);
+    static Command commandWithTrailer(uchar opcode, uchar b2 = 0, uchar b3 = 0, uchar b4 = 0);
+    static Command query(Command command); // the answer prefilled with the command
+
+    // A write command: sent on the pool (alone, or with its operation), or dropped with
+    // "cmd Failed XX" when the channel stays busy.
+    void submit(const Command &command);
+    // A read command, on the calling thread; Dropped ("cmd Failed") when the channel stays
+    // busy, with the command's answer and data left as prefilled.
+    Outcome run(Command &command);
     void query128(uchar opcode, uchar b3, uchar b4, uchar *src128);
-    // queryCommand without the release: read commands copy their results out first, so a
-    // command from another thread cannot overwrite the answer in between.
-    bool queryTransfer(int length);
-    bool transferChecks(uint did);
+    void startSend(QList<Command> commands);
+
+    // One transfer, the one place where a command reaches the keyboard: it opens the
+    // command interface once and sends the command report, the data reports or reads the
+    // answer and the data reports on that handle, then closes it. Runs only with the
+    // channel taken.
+    bool transfer(Command &command, bool query);
+    bool sendOn(HidHandle *handle, uint did, const Command &command);
+    bool queryOn(HidHandle *handle, uint did, Command &command);
     bool dataFits(uint did, int length) const;
-    // The first step of every transfer: the link may be used, the block fits, and the
-    // command report has gone out.
-    bool sendCommandReport(uint did, int length);
+
+    bool inOperation() const;
+    void beginOperation();
+    void endOperation();
 
     void closeCommandHandle();
     HidHandle *openInterface(uint did, bool event);
@@ -138,18 +189,26 @@ private:
 
     mutable std::mutex devicesLock; // the poll replaces the list; transfers and the reader read it
     QList<DevRecord> devices;
+    QList<bool> noAccess; // per record: found, but its command interface would not open
     std::atomic<uint> curDevice{0};
-    HidHandle *cmdHandle = nullptr;
-    HidHandle *eventHandle = nullptr;
+    HidHandle *cmdHandle = nullptr; // open only inside transfer()
 
-    uchar cmdReport[commandLength] = {};
-    uchar answerReport[commandLength] = {};
-    uchar payload[payloadSize] = {};
     // The command channel: one token, taken by the issuing thread, given back by the
     // transfer on whichever thread it ran.
     keyloom::ChannelToken linkFree;
     keyloom::TaskCounter sendTasks;
 
+    // The open operation: its thread (read by any thread), and, touched only by that
+    // thread, its depth, whether it holds the channel and the writes it has gathered.
+    std::atomic<Qt::HANDLE> operationThread{nullptr};
+    int operationDepth = 0;
+    bool operationHasLink = false;
+    QList<Command> operationSends;
+
     std::atomic<bool> readerRunning{false};
     keyloom::TaskCounter readerTask; // lets stopReader wait for the reader's end
+    std::mutex readerLock;           // guards eventHandle and readerPath against stopReader
+    HidHandle *eventHandle = nullptr; // the reader's handle, open while it runs
+    uint readerDid = 0;
+    QString readerPath; // the event interface the running reader listens on
 };

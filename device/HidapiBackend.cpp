@@ -2,14 +2,24 @@
 
 #include "device/WireLog.h"
 
-
 #include <hidapi.h>
 
-// Our handle wraps hidapi's with what the wire log needs to know about the interface.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+// Our handle wraps hidapi's with what the wire log needs to know about the interface and
+// the two descriptors of our reads.
 struct HidHandle
 {
     hid_device *device = nullptr;
     bool eventInterface = false;
+    int readFd = -1; // the same node, opened for reading; -1: hidapi reads
+    int wakeFd = -1; // eventfd that wake() signals
 };
 
 HidapiBackend::HidapiBackend(std::shared_ptr<WireLog> log, quint16 eventUsagePage)
@@ -50,6 +60,16 @@ HidHandle *HidapiBackend::open(const QByteArray &path)
         return nullptr;
     auto *handle = new HidHandle;
     handle->device = device;
+    handle->readFd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    handle->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (handle->readFd < 0 || handle->wakeFd < 0) {
+        // Not a plain hidraw node: hidapi reads, and a stop waits out the read.
+        if (handle->readFd >= 0)
+            ::close(handle->readFd);
+        if (handle->wakeFd >= 0)
+            ::close(handle->wakeFd);
+        handle->readFd = handle->wakeFd = -1;
+    }
     std::unique_lock lock(m_lock);
     handle->eventInterface = m_eventUsagePage != 0 && m_usagePages.value(path) == m_eventUsagePage;
     return handle;
@@ -60,6 +80,10 @@ void HidapiBackend::close(HidHandle *handle)
     if (!handle)
         return;
     hid_close(handle->device);
+    if (handle->readFd >= 0)
+        ::close(handle->readFd);
+    if (handle->wakeFd >= 0)
+        ::close(handle->wakeFd);
     delete handle;
 }
 
@@ -94,8 +118,41 @@ int HidapiBackend::write(HidHandle *handle, const uchar *data, size_t length)
 
 int HidapiBackend::readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs)
 {
-    const int result = hid_read_timeout(handle->device, data, length, timeoutMs);
+    int result = 0;
+    if (handle->readFd < 0) {
+        result = hid_read_timeout(handle->device, data, length, timeoutMs);
+    } else {
+        pollfd fds[2] = {{handle->readFd, POLLIN, 0}, {handle->wakeFd, POLLIN, 0}};
+        int ready = 0;
+        do
+            ready = ::poll(fds, 2, timeoutMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready < 0) {
+            result = -1;
+        } else if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            if (::read(handle->wakeFd, &count, sizeof count) < 0) {
+                // Already drained by an earlier read: nothing to undo.
+            }
+            result = 0;
+        } else if (fds[0].revents & POLLIN) {
+            const ssize_t got = ::read(handle->readFd, data, length);
+            result = got < 0 ? (errno == EAGAIN ? 0 : -1) : int(got);
+        } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            result = -1; // the keyboard is gone
+        }
+    }
     if (m_log && result > 0)
         m_log->record(handle->eventInterface ? WireLog::Kind::Event : WireLog::Kind::Input, data, size_t(result));
     return result;
+}
+
+void HidapiBackend::wake(HidHandle *handle)
+{
+    if (!handle || handle->wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    if (::write(handle->wakeFd, &one, sizeof one) < 0) {
+        // The counter is full: a wake is pending anyway.
+    }
 }

@@ -12,6 +12,10 @@ class WireLog;
 // The real keyboard, through hidapi's hidraw backend. With a wire log, every report is
 // recorded; input reports read on an interface that enumerated with eventUsagePage are
 // logged as events, the others as input.
+//
+// Input reports are read from a descriptor of our own on the same hidraw node, opened with
+// hidapi's, polled together with an eventfd: wake() then ends a read at once, which hidapi's
+// own read cannot do. hidraw gives each open descriptor its own copy of every report.
 class HidapiBackend : public HidBackend
 {
 public:
@@ -26,6 +30,7 @@ public:
     int getFeatureReport(HidHandle *handle, uchar *data, size_t length) override;
     int write(HidHandle *handle, const uchar *data, size_t length) override;
     int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
+    void wake(HidHandle *handle) override;
 
 private:
     std::shared_ptr<WireLog> m_log;

@@ -1,5 +1,7 @@
 #include "device/VirtualKeyboard.h"
 
+#include "device/Protocol.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -11,31 +13,19 @@ struct HidHandle
     QByteArray path;
     quint64 generation = 0;
     bool command = true;
+    QList<QByteArray> queue; // input reports that arrived while it was open, not yet read
+    bool woken = false;      // wake() came: the next (or current) read returns at once
 };
 
 const QByteArray VirtualKeyboard::commandPath = QByteArrayLiteral("virtual-keyboard:command");
 const QByteArray VirtualKeyboard::eventPath = QByteArrayLiteral("virtual-keyboard:event");
 
+using namespace keyloom::protocol;
+
 namespace {
 
-constexpr int featureLength = 9;
-constexpr int blockChunk = 64;
-
-// The data block, if any, that a write command brings along.
-int dataLengthOf(uchar opcode)
-{
-    switch (opcode) {
-    case 0x0C:
-    case 0x0D:
-    case 0x10:
-    case 0x12:
-        return 128;
-    case 0x30:
-        return 64;
-    default:
-        return 0;
-    }
-}
+constexpr int featureLength = commandLength;
+constexpr int blockChunk = dataReportLength;
 
 int pictureSlot(uchar picture, uchar block)
 {
@@ -62,7 +52,8 @@ VirtualKeyboard::~VirtualKeyboard() = default;
 
 QList<HidDeviceInfo> VirtualKeyboard::defaultInterfaces()
 {
-    return {{commandPath, vendorId, productId, 0xFF01, 0x0001}, {eventPath, vendorId, productId, 0xFF02, 0x0001}};
+    return {{commandPath, vendorId, productId, commandUsagePage, interfaceUsage},
+            {eventPath, vendorId, productId, eventUsagePage, interfaceUsage}};
 }
 
 void VirtualKeyboard::setInterfaces(const QList<HidDeviceInfo> &interfaces)
@@ -76,9 +67,9 @@ VirtualKeyboard::Role VirtualKeyboard::roleOf(const QByteArray &path) const
     for (const HidDeviceInfo &info : m_interfaces) {
         if (info.path != path)
             continue;
-        if (info.usagePage == 0xFF01)
+        if (info.usagePage == commandUsagePage)
             return Role::Command;
-        if (info.usagePage == 0xFF02)
+        if (info.usagePage == eventUsagePage)
             return Role::Event;
     }
     return Role::None;
@@ -110,9 +101,13 @@ HidHandle *VirtualKeyboard::open(const QByteArray &path)
             --m_failOpens;
         return nullptr;
     }
-    if (role == Role::Event)
+    if (role == Role::Event) {
+        ++m_eventOpens;
         m_maxOpenEventHandles = std::max(m_maxOpenEventHandles, ++m_openEventHandles);
-    return new HidHandle{path, m_plugGeneration, role == Role::Command};
+    }
+    auto *handle = new HidHandle{path, m_plugGeneration, role == Role::Command, {}, false};
+    m_open.append(handle);
+    return handle;
 }
 
 void VirtualKeyboard::close(HidHandle *handle)
@@ -121,6 +116,7 @@ void VirtualKeyboard::close(HidHandle *handle)
     ++m_calls;
     if (handle && !handle->command)
         --m_openEventHandles;
+    m_open.removeOne(handle);
     delete handle;
 }
 
@@ -155,8 +151,8 @@ void VirtualKeyboard::unplugLocked()
     m_unplugged = true;
     ++m_plugGeneration;
     m_pending = Pending();
-    m_dataQueue.clear();
-    m_eventQueue.clear();
+    for (HidHandle *handle : std::as_const(m_open))
+        handle->queue.clear();
     m_arrived.notify_all();
 }
 
@@ -206,17 +202,21 @@ int VirtualKeyboard::readTimeout(HidHandle *handle, uchar *data, size_t length, 
     if (!usable(handle))
         return -1;
     const quint64 generation = handle->generation;
-    QList<QByteArray> &queue = handle->command ? m_dataQueue : m_eventQueue;
+    QList<QByteArray> &queue = handle->queue;
     const auto ready = [&] { return !queue.isEmpty() && !(handle->command && m_stalled); };
-    const auto settled = [&] { return ready() || m_unplugged || generation != m_plugGeneration; };
+    const auto settled = [&] {
+        return ready() || handle->woken || m_unplugged || generation != m_plugGeneration;
+    };
     if (timeoutMs < 0)
         m_arrived.wait(lock, settled);
     else
         m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), settled);
     if (m_unplugged || generation != m_plugGeneration)
         return -1;
-    if (!ready())
-        return 0; // time-out
+    if (!ready()) {
+        handle->woken = false;
+        return 0; // time-out or woken
+    }
     if (!reportCrossing())
         return -1;
     QByteArray report = queue.takeFirst();
@@ -230,16 +230,32 @@ int VirtualKeyboard::readTimeout(HidHandle *handle, uchar *data, size_t length, 
     return delivered;
 }
 
+void VirtualKeyboard::wake(HidHandle *handle)
+{
+    std::unique_lock lock(m_lock);
+    if (!handle)
+        return;
+    handle->woken = true;
+    m_arrived.notify_all();
+}
+
+void VirtualKeyboard::deliverLocked(bool commandInterface, const QByteArray &report)
+{
+    for (HidHandle *handle : std::as_const(m_open))
+        if (handle->command == commandInterface && handle->generation == m_plugGeneration)
+            handle->queue.append(report);
+    m_arrived.notify_all();
+}
+
 void VirtualKeyboard::commandLocked(const uchar *report)
 {
     const uchar opcode = report[1];
     std::memcpy(m_answer.data(), report, featureLength);
     m_answer[0] = 0;
     m_pending = Pending();
-    m_dataQueue.clear();
     VirtualProfile &profile = m_state.profiles[m_state.currentProfile];
 
-    if (const int length = dataLengthOf(opcode)) {
+    if (const int length = isRead(opcode) ? 0 : dataLengthOf(opcode)) {
         m_pending.opcode = opcode;
         m_pending.arg3 = report[3];
         m_pending.arg4 = report[4];
@@ -249,56 +265,56 @@ void VirtualKeyboard::commandLocked(const uchar *report)
 
     bool changed = true;
     switch (opcode) {
-    case 0x02:
+    case op::setKeyboardOption:
         std::memcpy(profile.options.data(), report + 2, 3);
         break;
-    case 0x04:
+    case op::setButtonSensitivity:
         profile.sensitivity = report[2];
         break;
-    case 0x08:
+    case op::setLedType:
         std::memcpy(profile.lighting.data(), report + 2, 7);
         break;
-    case 0x0F:
+    case op::setIspBootLoader:
         m_state.bootLoader = true;
         break;
-    case 0x13: {
+    case op::setRecoveryData: {
         const VirtualKeyboardState factory = VirtualKeyboardState::factory();
         m_state.profiles = factory.profiles;
         m_state.macros = factory.macros;
         m_state.currentProfile = 0;
         break;
     }
-    case 0x21:
+    case op::setCurrentProfile:
         if (report[2] < VirtualKeyboardState::profileCount)
             m_state.currentProfile = report[2];
         break;
-    case 0x80:
-        m_answer[2] = uchar(m_state.firmwareVersion >> 8);
-        m_answer[3] = uchar(m_state.firmwareVersion & 0xFF);
-        m_answer[4] = uchar((m_state.layoutMode & 3) << 1);
+    case op::getFwVersion:
+        m_answer[versionHighByte] = uchar(m_state.firmwareVersion >> 8);
+        m_answer[versionLowByte] = uchar(m_state.firmwareVersion & 0xFF);
+        m_answer[layoutModeByte] = uchar((m_state.layoutMode & layoutModeMask) << layoutModeShift);
         changed = false;
         break;
-    case 0x82:
+    case op::getKeyboardOption:
         std::memcpy(m_answer.data() + 2, profile.options.data(), 3);
         changed = false;
         break;
-    case 0x84:
+    case op::getButtonSensitivity:
         m_answer[2] = profile.sensitivity;
         changed = false;
         break;
-    case 0x88:
+    case op::getLedType:
         std::memcpy(m_answer.data() + 2, profile.lighting.data(), 7);
         changed = false;
         break;
-    case 0x8C:
+    case op::getKeyMatrix1:
         queueBlocksLocked(profile.keyMatrix.data(), 128);
         changed = false;
         break;
-    case 0x8D:
+    case op::getKeyMatrix2:
         queueBlocksLocked(profile.keyMatrix.data() + 128, 128);
         changed = false;
         break;
-    case 0x90: {
+    case op::getMacroKey: {
         static const VirtualProfile::Block empty{};
         queueBlocksLocked(report[3] < VirtualKeyboardState::macroSlots ? m_state.macros[report[3]].data()
                                                                          : empty.data(),
@@ -306,18 +322,18 @@ void VirtualKeyboard::commandLocked(const uchar *report)
         changed = false;
         break;
     }
-    case 0x92: {
+    case op::getUserPicture: {
         static const VirtualProfile::Block empty{};
         const int slot = pictureSlot(report[3], report[4]);
         queueBlocksLocked(slot >= 0 ? profile.pictures[size_t(slot)].data() : empty.data(), 128);
         changed = false;
         break;
     }
-    case 0xA1:
+    case op::getCurrentProfile:
         m_answer[2] = m_state.currentProfile;
         changed = false;
         break;
-    case 0xB0:
+    case op::getSevenColor:
         queueBlocksLocked(profile.palette.data(), 64);
         changed = false;
         break;
@@ -334,21 +350,21 @@ void VirtualKeyboard::applyDataLocked()
     const auto *bytes = reinterpret_cast<const uchar *>(m_pending.data.constData());
     VirtualProfile &profile = m_state.profiles[m_state.currentProfile];
     switch (m_pending.opcode) {
-    case 0x0C:
+    case op::setKeyMatrix1:
         std::memcpy(profile.keyMatrix.data(), bytes, 128);
         break;
-    case 0x0D:
+    case op::setKeyMatrix2:
         std::memcpy(profile.keyMatrix.data() + 128, bytes, 128);
         break;
-    case 0x10:
+    case op::setMacroKey:
         if (m_pending.arg3 < VirtualKeyboardState::macroSlots)
             std::memcpy(m_state.macros[m_pending.arg3].data(), bytes, 128);
         break;
-    case 0x12:
+    case op::setUserPicture:
         if (const int slot = pictureSlot(m_pending.arg3, m_pending.arg4); slot >= 0)
             std::memcpy(profile.pictures[size_t(slot)].data(), bytes, 128);
         break;
-    case 0x30:
+    case op::setSevenColor:
         std::memcpy(profile.palette.data(), bytes, 64);
         break;
     }
@@ -359,8 +375,7 @@ void VirtualKeyboard::applyDataLocked()
 void VirtualKeyboard::queueBlocksLocked(const uchar *bytes, int length)
 {
     for (int offset = 0; offset < length; offset += blockChunk)
-        m_dataQueue.append(QByteArray(reinterpret_cast<const char *>(bytes + offset), blockChunk));
-    m_arrived.notify_all();
+        deliverLocked(true, QByteArray(reinterpret_cast<const char *>(bytes + offset), blockChunk));
 }
 
 void VirtualKeyboard::saveLocked()
@@ -406,8 +421,7 @@ void VirtualKeyboard::sendEventReport(const QByteArray &report)
     std::unique_lock lock(m_lock);
     if (m_unplugged)
         return;
-    m_eventQueue.append(report);
-    m_arrived.notify_all();
+    deliverLocked(false, report);
 }
 
 void VirtualKeyboard::setUnplugged(bool unplugged)
@@ -477,4 +491,16 @@ int VirtualKeyboard::maxOpenEventHandles() const
 {
     std::unique_lock lock(m_lock);
     return m_maxOpenEventHandles;
+}
+
+int VirtualKeyboard::openEventHandles() const
+{
+    std::unique_lock lock(m_lock);
+    return m_openEventHandles;
+}
+
+int VirtualKeyboard::eventOpenCount() const
+{
+    std::unique_lock lock(m_lock);
+    return m_eventOpens;
 }

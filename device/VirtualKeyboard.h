@@ -15,6 +15,10 @@
 // state, keeps a wire log of every report that crosses, sends lighting reports on its event
 // interface when asked, and injects faults. With a state file it loads its state from there
 // and saves it after every change, so separate runs see the same keyboard.
+//
+// As strict as hidraw: every input report (a read command's data, a lighting event) goes
+// to the queue of each handle open on its interface at that moment; a handle sees only what
+// arrived after it was opened, and what it has not read is lost when it closes.
 class VirtualKeyboard : public HidBackend
 {
 public:
@@ -35,6 +39,7 @@ public:
     int getFeatureReport(HidHandle *handle, uchar *data, size_t length) override;
     int write(HidHandle *handle, const uchar *data, size_t length) override;
     int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
+    void wake(HidHandle *handle) override;
 
     // The keyboard's state.
     VirtualKeyboardState state() const;
@@ -73,6 +78,10 @@ public:
     int enumerateCount() const;
     // The most event-interface handles that were open at the same time.
     int maxOpenEventHandles() const;
+    // Handles open now on the event interface (a report sent while none is open is lost).
+    int openEventHandles() const;
+    // Opens of the event interface so far.
+    int eventOpenCount() const;
 
 private:
     enum class Role { None, Command, Event };
@@ -91,6 +100,7 @@ private:
     void commandLocked(const uchar *report);
     void applyDataLocked();
     void queueBlocksLocked(const uchar *bytes, int length);
+    void deliverLocked(bool commandInterface, const QByteArray &report);
     void saveLocked();
     Role roleOf(const QByteArray &path) const;
 
@@ -104,8 +114,7 @@ private:
     // Protocol
     std::array<uchar, 9> m_answer{};
     Pending m_pending;
-    QList<QByteArray> m_dataQueue;
-    QList<QByteArray> m_eventQueue;
+    QList<HidHandle *> m_open; // each holds its own queue of input reports
 
     // Faults and counters
     bool m_unplugged = false;
@@ -120,4 +129,5 @@ private:
     int m_enumerates = 0;
     int m_openEventHandles = 0;
     int m_maxOpenEventHandles = 0;
+    int m_eventOpens = 0;
 };

@@ -136,6 +136,10 @@ Item {
         mainItem_V6.zzzWombal()
     }
 
+    function reselectProfile(index) {
+        mainItem_V6.reselectProfile(index)
+    }
+
     function detectKeyboard(isDown, usbCode) {
         msg_KB(isDown, usbCode)
     }
@@ -378,6 +382,38 @@ Item {
             font.family: "Arial"
             font.pixelSize: 11
             color: "#FFFFB000"
+        }
+    }
+
+    // The keyboard's state after the last device check, beside the virtual keyboard's mark
+    // when there is one: connected with its firmware, not connected (settings are only
+    // stored), or found but not accessible (how to give access).
+    readonly property bool keyboardStateKnown: typeof ui_View !== "undefined" && ui_View !== null
+                                               && typeof ui_View.keyboardStateText === "string"
+    Rectangle {
+        id: keyboardStateMark
+        objectName: "keyboardStateMark"
+        readonly property int keyboardState: mainIten.keyboardStateKnown ? ui_View.keyboardState : -1
+        z: 98
+        visible: mainIten.keyboardStateKnown && keyboardStateText.text !== ""
+        x: virtualKeyboardMark.visible ? virtualKeyboardMark.x + virtualKeyboardMark.width + 6 : 14
+        y: 600 - height - 12
+        width: keyboardStateText.width + 12
+        height: keyboardStateText.height + 6
+        radius: 3
+        color: "#C0000000"
+        border.color: keyboardState === 2 ? mainIten.globalSetting_color : keyboardState === 1 ? "#FFFF5030" : "#FF909090"
+        Text {
+            id: keyboardStateText
+            objectName: "keyboardStateText"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, 940 - keyboardStateMark.x)
+            wrapMode: Text.Wrap
+            text: mainIten.keyboardStateKnown ? ui_View.keyboardStateText : ""
+            font.bold: true
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: 11
+            color: keyboardStateMark.keyboardState === 1 ? "#FFFF5030" : mainIten.globalSetting_color
         }
     }
 }

@@ -16,6 +16,8 @@ Item {
 
     signal msg_KB(bool isDown, int usbCode)
 
+    onMsg_KB: function (isDown, usbCode) { page_Macro.detectKeyboard(isDown, usbCode) }
+
     KeyCodeString {
         id: _KeyCodeString
     }
@@ -49,6 +51,21 @@ Item {
         page_Color.initUI()
         page_BackLighting.initUI()
         page_Color.playEffect(page_Color.visible)
+    }
+
+    // The current profile's file was replaced and sent to the keyboard: the pages re-read
+    // it, and nothing is read back from the keyboard over it.
+    function reloadProfile() {
+        page_Keydefine.initUI()
+        page_Color.initUI()
+        page_BackLighting.initUI()
+        page_Color.playEffect(page_Color.visible)
+    }
+
+    // A device check found the keyboard on another profile: the menu and pages follow.
+    function reselectProfile(index) {
+        menu_Prof.currentIndex = index
+        chooseProfile(index)
     }
 
     // The bottom bar's all-reset and all-save, page by page in this order: the backlight's
@@ -117,17 +134,19 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
 
-        PagePlaceholder {
+        PageLoader {
             id: page_Keydefine
-            pageName: "key assignment"
-            background: mainIten.img_fnKeydefineBackground
+            objectName: "pageLoader_Keydefine"
+            source: "Page_Keydefine.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 0
         }
-        PagePlaceholder {
+        PageLoader {
             id: page_Macro
+            objectName: "pageLoader_Macro"
             y: 46
-            pageName: "macro"
-            background: mainIten.img_fnCommonBackground
+            source: "Page_Macro.qml"
+            preload: pageArea.visible
             visible: pageArea.currentPage === 1
         }
         Page_Color {
@@ -161,5 +180,6 @@ Item {
         enabled: mainItem_V6.functionsEnabled
         opacity: 0.2 + 0.8 * enabled
         onIndexChanged_btn: function (index) { mainItem_V6.chooseProfile(index) }
+        onCurrentReplaced: mainItem_V6.reloadProfile()
     }
 }

@@ -18,6 +18,8 @@ Item {
     readonly property var menuStringIndexes: [84, 85, 77, 78]
 
     signal indexChanged_btn(int index)
+    // The current profile's file was replaced (load, reset); the keyboard already has it.
+    signal currentReplaced()
 
     function initProfile(max) {
         count = max
@@ -49,13 +51,13 @@ Item {
             ui_View.loadProfile(i)
             // The pages show the current profile: re-read it when its file changed.
             if (i === currentIndex)
-                indexChanged_btn(i)
+                currentReplaced()
         } else if (item === 1) {
             ui_View.saveProfile(i)
         } else if (item === 2) {
             ui_View.resetProfile(i)
             if (i === currentIndex)
-                indexChanged_btn(i)
+                currentReplaced()
         }
     }
 

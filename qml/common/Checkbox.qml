@@ -6,6 +6,8 @@ Item {
 
     property bool isSelect: false
     property string chkStr
+    // Some boxes also show the ticked picture while the cursor is over them.
+    property bool litOnHover: false
     readonly property alias hovered: area.containsMouse
 
     signal clicked(bool isSelect)
@@ -17,7 +19,7 @@ Item {
     Image {
         id: box
         anchors.verticalCenter: parent.verticalCenter
-        source: checkbox.isSelect ? mainIten.img_checkbox_1 : mainIten.img_checkbox_0
+        source: (checkbox.isSelect || (checkbox.litOnHover && area.containsMouse)) ? mainIten.img_checkbox_1 : mainIten.img_checkbox_0
     }
     Text {
         id: label

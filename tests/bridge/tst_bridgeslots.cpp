@@ -67,6 +67,12 @@ void tst_BridgeSlots::scriptCalls_data()
                              << "00 88 00 00 00 00 55 AA 00";
     QTest::newRow("getKeydefine") << "ui_View.ui_0C0DH_SetKeyMatrix([41, 0, 58, 0]); ui_View.getKeydefine(1).join()"
                                   << "58,0" << profileKeys::keydefine(0, 0) << "41,0" << "00 0C 00 00 00 00 55 AA 00";
+    // A list of bytes would reach the script as an opaque object; the page needs an array.
+    QTest::newRow("macroIncode gives a script array")
+        << "ui_View.syncFW();" // reads the key names
+           " var b = ui_View.macroIncode(['A    [Down]', '100   [Delay]', 'A      [Up]']);"
+           " Array.isArray(b) + ':' + b.map(function (x) { return x + 1 }).join(' ')"
+        << "true:1 2 2 5 128 1 1 11 130 5 1 1" << "" << "" << "00 80 00 00 00 00 55 AA 00";
     QTest::newRow("loadDefaultProfile") << "ui_View.loadDefaultProfile('color/ledType').length" << "7" << "" << ""
                                         << "";
     QTest::newRow("loadDefaultProfile, missing key")

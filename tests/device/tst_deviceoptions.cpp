@@ -103,8 +103,10 @@ void tst_DeviceOptions::wireLogFile()
         hid.hid_30H_SetSevenColor(bytes(colours));
         uchar sens = 0;
         hid.hid_84H_GetButtonSensitivity(sens);
-        keyboard->sendEventReport(hexBytes("00 00 00 00 02 04 01 00 03 05 06 00"));
         hid.swichCurDevice(0);
+        // Like hidraw, the keyboard's report reaches only a handle open at the time.
+        QTRY_COMPARE(keyboard->openEventHandles(), 1);
+        keyboard->sendEventReport(hexBytes("00 00 00 00 02 04 01 00 03 05 06 00"));
         const auto logged = [&] {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"event\"");

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -31,6 +32,8 @@ private slots:
     void unplugEndsReader();
     void switchingNeverRunsTwoReaders();
     void absentKeyboardEndsAtOnce();
+    void readerKeepsItsHandle();
+    void stopTakesEffectAtOnce();
 };
 
 // Collects the reported values on this (the GUI) thread, as the controller does.
@@ -53,6 +56,8 @@ void tst_HidReader::lightingReportIsHandedOver()
     Reports reports(*link.hid);
     link.hid->swichCurDevice(0);
     QVERIFY(link.hid->isReaderRunning());
+    // A report reaches only a handle that is open when it is sent.
+    QTRY_COMPARE(link.keyboard->openEventHandles(), 1);
 
     link.keyboard->sendEventReport(hexBytes("00 00 00 00 02 04 01 00 03 05 06 00"));
     QTRY_COMPARE(reports.received.size(), 1);
@@ -84,6 +89,7 @@ void tst_HidReader::otherReportsChangeNothing()
     LinkFixture link;
     Reports reports(*link.hid);
     link.hid->swichCurDevice(0);
+    QTRY_COMPARE(link.keyboard->openEventHandles(), 1);
     if (!report.isEmpty()) {
         link.keyboard->sendEventReport(report);
         QTRY_COMPARE(link.reports({WireLog::Kind::Event}).size(), 1);
@@ -145,11 +151,52 @@ void tst_HidReader::absentKeyboardEndsAtOnce()
     QCOMPARE(link.keyboard->callCount(), 0);
     // A device number without a record behaves the same.
     link.keyboard->setUnplugged(false);
-    link.hid->findDevices(DevInfo::read());
+    link.hid->findDevices(DevInfo::read()); // tries the keyboard's node once: open, close
+    const int calls = link.keyboard->callCount();
     link.hid->swichCurDevice(7);
     QTRY_VERIFY_WITH_TIMEOUT(!link.hid->isReaderRunning(), 200);
-    QCOMPARE(link.keyboard->callCount(), 0);
+    QCOMPARE(link.keyboard->callCount(), calls);
     QCOMPARE(link.hid->currentDevice(), 7u);
+}
+
+// One open of the event interface for the reader's whole life: reports sent at any time,
+// also between two of its reads, all arrive.
+void tst_HidReader::readerKeepsItsHandle()
+{
+    LinkFixture link;
+    Reports reports(*link.hid);
+    link.hid->swichCurDevice(0);
+    QTRY_COMPARE(link.keyboard->openEventHandles(), 1);
+    for (int i = 0; i < 3; ++i) {
+        link.keyboard->changeLightingOnKeyboard({uchar(i), 1, 2, 3, 4, 5, 6});
+        QTRY_COMPARE(reports.received.size(), i + 1);
+        QTest::qWait(Hid_Thread::readerPassMs / 2 + 20); // the next one lands in another read
+    }
+    QTest::qWait(Hid_Thread::readerPassMs);
+    QCOMPARE(link.keyboard->eventOpenCount(), 1);
+    QCOMPARE(link.keyboard->openEventHandles(), 1);
+    link.hid->stopReader();
+    QCOMPARE(link.keyboard->openEventHandles(), 0);
+}
+
+// Stopping wakes the reader out of its read instead of waiting for the read to time out.
+void tst_HidReader::stopTakesEffectAtOnce()
+{
+    LinkFixture link;
+    QList<qint64> stops;
+    for (int i = 0; i < 5; ++i) {
+        link.hid->swichCurDevice(0);
+        QTRY_COMPARE(link.keyboard->openEventHandles(), 1);
+        QTest::qWait(20); // inside its read by now
+        QElapsedTimer clock;
+        clock.start();
+        link.hid->stopReader();
+        stops << clock.elapsed();
+        QVERIFY(!link.hid->isReaderRunning());
+        QCOMPARE(link.keyboard->openEventHandles(), 0);
+    }
+    std::sort(stops.begin(), stops.end());
+    QVERIFY2(stops.at(2) < 50, qPrintable(QString("median stop %1 ms").arg(stops.at(2))));
 }
 
 QTEST_MAIN(tst_HidReader)

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+#include <functional>
+
 using Kind = WireLog::Kind;
 
 class tst_HidTransport : public QObject
@@ -37,6 +40,10 @@ private slots:
 
     void reportLengthZeroIsRefused();
     void shortLastChunkStaysInPayload();
+
+    void inputReportsQueuePerHandle();
+    void transferUsesOneHandle_data();
+    void transferUsesOneHandle();
 };
 
 static QByteArray block = patternBlock(5);
@@ -434,6 +441,95 @@ void tst_HidTransport::shortLastChunkStaysInPayload()
     QCOMPARE(outputs.at(0).data.mid(1) + outputs.at(1).data.mid(1) + outputs.at(2).data.mid(1, 32), block);
     QCOMPARE(outputs.at(2).data.mid(33), QByteArray(16, '\0'));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(link.keyboard->state().macros[3].data()), 128), block);
+}
+
+// Like hidraw: a handle gets the input reports that arrive while it is open, each open
+// handle its own copy, and what it has not read is gone when it closes.
+void tst_HidTransport::inputReportsQueuePerHandle()
+{
+    VirtualKeyboard keyboard;
+    const QByteArray readMatrix = hexBytes("00 8C 00 00 00 00 55 AA 00");
+    uchar in[65] = {};
+    const auto command = [&](HidHandle *h) {
+        return keyboard.sendFeatureReport(h, reinterpret_cast<const uchar *>(readMatrix.constData()), 9);
+    };
+
+    HidHandle *a = keyboard.open(VirtualKeyboard::commandPath);
+    HidHandle *b = keyboard.open(VirtualKeyboard::commandPath);
+    QVERIFY(a && b);
+    QCOMPARE(command(a), 9);
+    HidHandle *late = keyboard.open(VirtualKeyboard::commandPath);
+    // Both handles open at the time get both data reports; one opened later gets none.
+    for (HidHandle *h : {a, b}) {
+        QCOMPARE(keyboard.readTimeout(h, in, sizeof in, 100), 64);
+        QCOMPARE(keyboard.readTimeout(h, in, sizeof in, 100), 64);
+        QCOMPARE(keyboard.readTimeout(h, in, sizeof in, 20), 0);
+    }
+    QCOMPARE(keyboard.readTimeout(late, in, sizeof in, 20), 0);
+
+    // Reports not read before the close are lost; the next handle starts empty.
+    QCOMPARE(command(late), 9);
+    keyboard.close(late);
+    keyboard.close(b);
+    HidHandle *reopened = keyboard.open(VirtualKeyboard::commandPath);
+    QCOMPARE(keyboard.readTimeout(reopened, in, sizeof in, 20), 0);
+    QCOMPARE(keyboard.readTimeout(a, in, sizeof in, 100), 64); // a was open: it has them
+    keyboard.close(reopened);
+    keyboard.close(a);
+
+    // The event interface alike: a report sent while no handle is open reaches nobody.
+    keyboard.sendEventReport(hexBytes("00 00 00 00 01 02 03 04 05 06 07 00"));
+    HidHandle *event = keyboard.open(VirtualKeyboard::eventPath);
+    QCOMPARE(keyboard.readTimeout(event, in, sizeof in, 20), 0);
+    keyboard.sendEventReport(hexBytes("00 00 00 00 01 02 03 04 05 06 07 00"));
+    QCOMPARE(keyboard.readTimeout(event, in, sizeof in, 100), 12);
+    keyboard.close(event);
+}
+
+using LinkCall = std::function<void(Hid_Thread &)>;
+Q_DECLARE_METATYPE(LinkCall)
+
+// Command, answer and every data report of one transfer travel on one open handle: data
+// that arrives for a handle is read on that handle, not lost to a reopen.
+void tst_HidTransport::transferUsesOneHandle_data()
+{
+    QTest::addColumn<LinkCall>("call");
+    QTest::addColumn<int>("reports");
+    static uchar buffer[128];
+    std::memcpy(buffer, block.constData(), 128);
+    QTest::newRow("write, no data") << LinkCall([](Hid_Thread &h) { h.hid_21H_SetCurrentProfile(1); }) << 1;
+    QTest::newRow("write 128") << LinkCall([](Hid_Thread &h) { h.hid_10H_SetMacroKey(3, buffer); }) << 3;
+    QTest::newRow("read, no data") << LinkCall([](Hid_Thread &h) {
+        uchar sens = 0;
+        h.hid_84H_GetButtonSensitivity(sens);
+    }) << 2;
+    QTest::newRow("read 128") << LinkCall([](Hid_Thread &h) { h.hid_8DH_GetKeyMatrix_2(buffer); }) << 4;
+    QTest::newRow("read 64") << LinkCall([](Hid_Thread &h) { QVERIFY(h.hid_B0H_GetSevenColor(buffer)); }) << 3;
+}
+
+void tst_HidTransport::transferUsesOneHandle()
+{
+    QFETCH(LinkCall, call);
+    QFETCH(int, reports);
+    LinkFixture link;
+    VirtualKeyboardState state = link.keyboard->state();
+    for (int i = 0; i < 256; ++i)
+        state.profiles[0].keyMatrix[size_t(i)] = uchar(i ^ 0x5A);
+    for (int i = 0; i < 64; ++i)
+        state.profiles[0].palette[size_t(i)] = uchar(63 - i);
+    link.keyboard->setState(state);
+    const int opens = link.keyboard->openCount();
+    call(*link.hid);
+    link.hid->waitForSend();
+    QCOMPARE(link.keyboard->openCount() - opens, 1);
+    QCOMPARE(link.all().size(), reports);
+    const QList<WireLog::Entry> input = link.reports({Kind::Input});
+    for (int i = 0; i < input.size(); ++i) {
+        const uchar *expected = reports == 4 ? state.profiles[0].keyMatrix.data() + 128 + 64 * i
+                                             : state.profiles[0].palette.data();
+        QCOMPARE(input.at(i).data, QByteArray(reinterpret_cast<const char *>(expected), 64));
+    }
+    QVERIFY(link.hid->isLinkFree());
 }
 
 QTEST_MAIN(tst_HidTransport)

@@ -1,25 +1,15 @@
 #include "SettingsFixture.h"
+#include "support/WindowControlStandIn.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QUrl>
 
 #include <QtQuickTest>
 
 // The controller is a widget: the suites run under a QApplication. Each suite file gets
 // its own engine with "fixture", "ui_View" (the real controller) and "ui_Ctl".
-class WindowControlStandIn : public QObject
-{
-    Q_OBJECT
-public slots:
-    void onMinimize() {}
-    void onXChanged(int) {}
-    void onYChanged(int) {}
-    // The desktop's URL handler: no browser is started.
-    void openUrl(const QUrl &) {}
-};
 
 class Setup : public QObject
 {
@@ -29,8 +19,7 @@ public slots:
     {
         auto *fixture = new SettingsFixture(engine->rootContext(), engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
-        auto *control = new WindowControlStandIn;
-        control->setParent(engine);
+        auto *control = new WindowControlStandIn(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), control);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), control, "openUrl");
     }

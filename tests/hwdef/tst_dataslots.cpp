@@ -71,10 +71,11 @@ void tst_DataSlots::deviceCheckEndsWithSync()
         QCOMPARE(int(view.state().currentProfile), 4);
         QCOMPARE(int(view.state().keyNameMap.value("A")), 4);
 
-        // Without a keyboard the check still synchronises: the profile falls back to 0.
+        // Without a keyboard the check still synchronises; the current profile stays, so
+        // setters keep writing the profile the pages show.
         keyboard->setUnplugged(true);
         window.checkDevice();
-        QCOMPARE(int(view.state().currentProfile), 0);
+        QCOMPARE(int(view.state().currentProfile), 4);
         QCOMPARE(int(view.state().kbLayoutType), 0);
     }
     keyloom::setDeviceBackend(nullptr);

@@ -217,18 +217,28 @@ Q_DECLARE_METATYPE(Link)
 void tst_HwDef::syncFW_data()
 {
     QTest::addColumn<Link>("link");
-    QTest::addColumn<int>("currentProfile");
+    QTest::addColumn<int>("keyboardProfile");
+    QTest::addColumn<int>("maxProfile");
+    QTest::addColumn<int>("currentProfile"); // after the synchronisation; it starts at 2
     QTest::addColumn<QStringList>("opcodes"); // command reports on the wire, in order
 
-    QTest::newRow("keyboard answers") << Link::Keyboard << 3 << QStringList{"80", "A1"};
-    QTest::newRow("keyboard unplugged") << Link::Unplugged << 0 << QStringList();
-    QTest::newRow("transfers stopped by the language check") << Link::TransfersStopped << 0 << QStringList();
-    QTest::newRow("no device link") << Link::None << 0 << QStringList();
+    const QStringList both{"80", "A1"};
+    QTest::newRow("keyboard answers") << Link::Keyboard << 3 << 10 << 3 << both;
+    QTest::newRow("keyboard on the same profile") << Link::Keyboard << 2 << 10 << 2 << both;
+    // Any hot-plug synchronises: without an answer the profile the pages show stays the
+    // one the setters write.
+    QTest::newRow("keyboard on a profile this program lacks") << Link::Keyboard << 6 << 4 << 2 << both;
+    QTest::newRow("keyboard unplugged") << Link::Unplugged << 3 << 10 << 2 << QStringList();
+    QTest::newRow("transfers stopped by the language check") << Link::TransfersStopped << 3 << 10 << 2
+                                                             << QStringList();
+    QTest::newRow("no device link") << Link::None << 3 << 10 << 2 << QStringList();
 }
 
 void tst_HwDef::syncFW()
 {
     QFETCH(Link, link);
+    QFETCH(int, keyboardProfile);
+    QFETCH(int, maxProfile);
     QFETCH(int, currentProfile);
     QFETCH(QStringList, opcodes);
 
@@ -236,12 +246,13 @@ void tst_HwDef::syncFW()
     // The file asks for layout 1; the synchronisation always leaves 0.
     QByteArray hwDefFile = modules.read("setting/HWDef.bin");
     hwDefFile.replace("kbLayoutType=0", "kbLayoutType=1");
+    hwDefFile.replace("maxProfile=10", "maxProfile=" + QByteArray::number(maxProfile));
     QVERIFY(modules.write("setting/HWDef.bin", hwDefFile));
     QVERIFY(modules.write("setting/KeyCodeDef.bin", "[common]\nusbStr=A, ENTER\nusbCode=4, 40\n"));
 
     LinkFixture fixture;
     VirtualKeyboardState keyboard = fixture.keyboard->state();
-    keyboard.currentProfile = 3;
+    keyboard.currentProfile = uchar(keyboardProfile);
     keyboard.layoutMode = 3;
     fixture.keyboard->setState(keyboard);
     fixture.keyboard->setUnplugged(link == Link::Unplugged);
@@ -251,13 +262,15 @@ void tst_HwDef::syncFW()
     ControllerState state;
     QCOMPARE(int(state.kbLayoutType), 1);
     state.deviceLink = link == Link::None ? nullptr : fixture.hid.get();
-    state.currentProfile = 7;
+    QCOMPARE(int(state.maxProfile), maxProfile);
+    state.currentProfile = 2;
     HardwareDefinition hwDef(state);
-    hwDef.syncFW();
+    const bool changed = hwDef.syncFW();
     keyloom::stringsVerified = true;
 
     QCOMPARE(int(state.kbLayoutType), 0);
     QCOMPARE(int(state.currentProfile), currentProfile);
+    QCOMPARE(changed, currentProfile != 2);
     QCOMPARE(state.keyNameMap, (QMap<QString, quint8>{{"A", 4}, {"ENTER", 40}}));
     QStringList sent;
     for (const WireLog::Entry &e : fixture.reports({WireLog::Kind::FeatureOut}))

@@ -77,11 +77,12 @@ VirtualKeyboardState tst_MacroCtl::keyboard() const
 
 void tst_MacroCtl::uploadLeavesExactlyTheEncodedBlock()
 {
-    // Slot 29 lies beyond the ones a save re-sends, so only the upload reaches the keyboard.
+    // Saved without a keyboard, the macro of slot 29 reaches only its file; the upload then
+    // puts it in slot 7 and nowhere else.
     const QString name = "Macro. 030";
-    const Run saved = run({"--virtual-keyboard=" + stateFile(), "macro", "save", name}, example.join('\n').toUtf8() + "\n");
-    QCOMPARE(saved.err, QString());
-    QCOMPARE(saved.exitCode, 0);
+    const Run saved = run({"macro", "save", name}, example.join('\n').toUtf8() + "\n");
+    QCOMPARE(saved.exitCode, 1);
+    QCOMPARE(run({"macro", "show", name}).out, example.join('\n') + "\n");
     QCOMPARE(keyboard(), VirtualKeyboardState::factory());
 
     const Run encoded = run({"macro", "encode", name});
@@ -100,6 +101,11 @@ void tst_MacroCtl::uploadLeavesExactlyTheEncodedBlock()
 
 void tst_MacroCtl::saveResendsAMacroOwningALowSlot()
 {
+    // Every slot of the keyboard counts, not only the first ones.
+    const Run high = run({"--virtual-keyboard=" + stateFile(), "macro", "save", "Macro. 064"}, example.join('\n').toUtf8());
+    QCOMPARE(high.exitCode, 0);
+    QCOMPARE(slotBytes(keyboard(), 63), exampleBlock());
+
     const Run saved = run({"--virtual-keyboard=" + stateFile(), "macro", "save", "Macro. 003"},
                           "A    [Down]\r\n100   [Delay]\r\n\r\nA      [Up]\r\n");
     QCOMPARE(saved.err, QString());

@@ -75,7 +75,10 @@ void tst_MacroEncoding::encode()
     TestModules modules;
     myQQuickView view;
     view.state().keyNameMap = keyNames;
-    QCOMPARE(view.macroIncode(lines), encoded);
+    QVariantList numbers;
+    for (uchar b : encoded)
+        numbers.append(int(b));
+    QCOMPARE(view.macroIncode(lines), numbers);
 }
 
 void tst_MacroEncoding::blockSwapsEachUnit_data()

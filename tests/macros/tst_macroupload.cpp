@@ -108,8 +108,8 @@ private slots:
     void upload_data();
     void upload();
     void tooLongWarnsAndKeepsSlot();
-    void saveUploadsOwnedSlotsUpToSixteen_data();
-    void saveUploadsOwnedSlotsUpToSixteen();
+    void saveResendsEveryKeyboardSlot_data();
+    void saveResendsEveryKeyboardSlot();
     void unsafeNameSendsNothing();
 };
 
@@ -185,21 +185,27 @@ void tst_MacroUpload::tooLongWarnsAndKeepsSlot()
     QCOMPARE(f.view->loadMacroIni("Long"), keyLines(64));
 }
 
-void tst_MacroUpload::saveUploadsOwnedSlotsUpToSixteen_data()
+// The shipped keyboard has 64 macro slots: a saved macro that owns any of them reaches the
+// keyboard again, so an assigned key never plays an older version.
+void tst_MacroUpload::saveResendsEveryKeyboardSlot_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("sent");
     QTest::newRow("slot 0") << 0 << true;
+    QTest::newRow("slot 5") << 5 << true;
     QTest::newRow("slot 16") << 16 << true;
-    QTest::newRow("slot 17") << 17 << false;
+    QTest::newRow("slot 20") << 20 << true;
+    QTest::newRow("slot 63, the last") << 63 << true;
+    QTest::newRow("slot 64, beyond the keyboard") << 64 << false;
     QTest::newRow("no slot") << -1 << false;
 }
 
-void tst_MacroUpload::saveUploadsOwnedSlotsUpToSixteen()
+void tst_MacroUpload::saveResendsEveryKeyboardSlot()
 {
     QFETCH(int, index);
     QFETCH(bool, sent);
     UploadFixture f;
+    QCOMPARE(int(f.view->state().maxMacro), 64); // read from the shipped hardware definition
     f.addMacro("Mine", index, {"B    [Down]"});
     QCOMPARE(f.view->saveMacroIni("Mine", {"A    [Down]", "A      [Up]"}).toBool(), true);
 

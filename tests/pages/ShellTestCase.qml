@@ -41,6 +41,9 @@ TestCase {
         root.run()
         tryVerify(function () { return part("pageArea").visible }, 5000)
         tryCompare(part("pageArea"), "sliding", false, 5000)
+        // The key assignment and macro pages are built (and read the keyboard) once the
+        // start-up is over.
+        tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 5000)
         if (page !== undefined && page >= 0)
             showPage(page)
         wire.clear()

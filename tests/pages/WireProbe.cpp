@@ -72,6 +72,8 @@ QVariantList WireProbe::keyboardLedType() const
 
 void WireProbe::setKeyboardLedType(const QVariantList &bytes)
 {
+    // A send still on its way (resetting the current profile sends it) would land after.
+    settle();
     VirtualKeyboardState state = m_keyboard->state();
     auto &lighting = state.profiles.at(state.currentProfile).lighting;
     for (size_t i = 0; i < lighting.size() && i < size_t(bytes.size()); ++i)

@@ -320,8 +320,10 @@ Item {
             chooseFrom(part("categoryList"), data.category)
             wire.clear()
             mouseClick(part("btnTotalApply"))
+            // The key assignment page's matrix (0C, 0D) goes first, then the colour page.
             var sent = wire.commands()
-            compare(sent[0].substr(0, 5), "00 30")
+            compare(sent[0].substr(0, 5), "00 0C")
+            compare(sent[2].substr(0, 5), "00 30")
             compare(commandsOf("08"), [ledCommand([4, 63, 4, 0, 0, 0x41, 0x52])])
         }
 

@@ -6,6 +6,7 @@
 #include "controller/myQQuickView.h"
 #include "device/LinkFixture.h"
 #include "support/TestModules.h"
+#include "support/WindowControlStandIn.h"
 
 #include <QApplication>
 #include <QQmlContext>
@@ -14,16 +15,6 @@
 
 namespace {
 
-// The window control is not under test here: dragging and closing do nothing.
-class WindowControl : public QObject
-{
-    Q_OBJECT
-public slots:
-    void onMinimize() {}
-    void onXChanged(int) {}
-    void onYChanged(int) {}
-};
-
 // One per suite file (one per engine): files, keyboard, link and controller live as long
 // as the engine.
 struct Rig : QObject
@@ -31,7 +22,8 @@ struct Rig : QObject
     TestModules modules;
     LinkFixture link;
     myQQuickView view;
-    WindowControl control;
+    // The window control is not under test here: dragging and closing do nothing.
+    WindowControlStandIn control;
     WireProbe probe{link.keyboard, link.hid.get()};
 
     Rig()

@@ -94,6 +94,40 @@ void RecordingView::resetProfile(quint8 index)
     record(QStringLiteral("resetProfile(%1)").arg(index));
 }
 
+QVariantList RecordingView::getKeydefine(QVariant matrixId)
+{
+    record(QStringLiteral("getKeydefine(%1)").arg(matrixId.toString()));
+    return {};
+}
+
+QStringList RecordingView::getMacroIniNames()
+{
+    record(QStringLiteral("getMacroIniNames()"));
+    return {};
+}
+
+QVariantList RecordingView::loadMacroIniConfig(QVariant name)
+{
+    record(QStringLiteral("loadMacroIniConfig(%1)").arg(name.toString()));
+    return {};
+}
+
+QVariant RecordingView::ui_82H_GetKeyboardMode()
+{
+    record(QStringLiteral("ui_82H_GetKeyboardMode()"));
+    return 0;
+}
+
+void RecordingView::ui_02H_SetKeyboardMode(uchar mode)
+{
+    record(QStringLiteral("ui_02H_SetKeyboardMode(%1)").arg(mode));
+}
+
+void RecordingView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
+{
+    record(QStringLiteral("ui_0C0DH_SetKeyMatrix(%1 values)").arg(src256.size()));
+}
+
 void RecordingView::onMinimize()
 {
     record(QStringLiteral("onMinimize()"));

@@ -53,6 +53,14 @@ public slots:
     void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color, uchar bl0,
                            uchar bl1);
 
+    // The pages' reads answer "nothing stored"; the key matrix is recorded by its size.
+    QVariantList getKeydefine(QVariant matrixId);
+    QStringList getMacroIniNames();
+    QVariantList loadMacroIniConfig(QVariant name);
+    QVariant ui_82H_GetKeyboardMode();
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+
     // ui_Ctl
     void onMinimize();
     void onXChanged(int x);

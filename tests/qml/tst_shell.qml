@@ -52,6 +52,8 @@ Item {
             tryVerify(function () { return part("pageArea").visible }, 3000)
             // The (empty) page area's first slide-in.
             tryCompare(part("pageArea"), "sliding", false)
+            // The pages not on show are built once the start-up is over.
+            tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 3000)
             ui_View.clearCalls()
         }
 
@@ -59,6 +61,15 @@ Item {
             spy.signalName = ""
             spy.target = null
             spy.clear()
+        }
+
+        // The calls of the shell itself, without the key assignment page's reads (which
+        // the page suites check against the real controller).
+        function shellCalls() {
+            var pageReads = ["getKeydefine(", "getMacroIniNames()", "ui_82H_GetKeyboardMode()"]
+            return ui_View.calls.filter(function (c) {
+                return !pageReads.some(function (p) { return c.indexOf(p) === 0 })
+            })
         }
 
         // What the lighting pages read after every profile choice: palette, pictures and
@@ -76,6 +87,7 @@ Item {
             verify(!root.initialized)
             root.initUI()
             verify(root.initialized)
+            // The key assignment and macro pages are not built yet: they read nothing.
             compare(ui_View.calls, ["loadApConfig()", "getIsSkinShow()", "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                                     "ui_A1H_GetCurrentProfile()", "syncLed()"].concat(lightingReads))
             var menu = part("menu_Prof")
@@ -184,7 +196,28 @@ Item {
             compare(menu.currentIndex, 2)
             mouseClick(part("profileEntry0"))
             compare(menu.currentIndex, 0)
-            compare(ui_View.calls, ["ui_21H_SetCurrentProfile(0)", "syncLed()"].concat(lightingReads))
+            compare(shellCalls(), ["ui_21H_SetCurrentProfile(0)", "syncLed()"].concat(lightingReads))
+            // The key assignment page re-reads the new profile's codes.
+            compare(callsMatching("getKeydefine(").length, 128)
+        }
+
+        // The key assignment and macro pages are built once the start-up animation is over
+        // and then read the profile and the macro folder.
+        function test_pagesBuiltAfterStartup() {
+            createShell()
+            setSpeed(10)
+            root.initUI()
+            root.run()
+            compare(findChild(root, "page_Keydefine"), null)
+            compare(findChild(root, "page_Macro"), null)
+            tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 3000)
+            var reads = ui_View.calls.filter(function (c) { return c.indexOf("getKeydefine(") === 0 })
+            compare(reads.length, 128)
+            compare(reads[127], "getKeydefine(127)")
+            var calls = ui_View.calls
+            compare(calls[calls.indexOf("getKeydefine(127)") + 1], "ui_82H_GetKeyboardMode()")
+            verify(calls.indexOf("getMacroIniNames()") >= 0)
+            compare(part("modelV6").getKey.length, 128)
         }
 
         // Only the left and the right button do something on a profile entry.
@@ -232,9 +265,11 @@ Item {
 
         function test_contextMenuItems_data() {
             return [
-                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
+                // The replaced current profile went to the keyboard: the pages re-read it,
+                // nothing is read back from the keyboard over it.
+                { tag: "load current", entry: 2, item: 0, calls: ["loadProfile(2)"].concat(testCase.lightingReads) },
                 { tag: "load other", entry: 4, item: 0, calls: ["loadProfile(4)"] },
-                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)", "ui_21H_SetCurrentProfile(2)", "syncLed()"].concat(testCase.lightingReads) },
+                { tag: "reset current", entry: 2, item: 2, calls: ["resetProfile(2)"].concat(testCase.lightingReads) },
                 { tag: "reset other", entry: 0, item: 2, calls: ["resetProfile(0)"] },
                 { tag: "save current", entry: 2, item: 1, calls: ["saveProfile(2)"] },
                 { tag: "cancel", entry: 2, item: 3, calls: [] }
@@ -247,7 +282,7 @@ Item {
             mouseClick(part("profileEntry" + data.entry), 20, 10, Qt.RightButton)
             tryCompare(contextMenu, "opacity", 1)
             mouseClick(part("contextEntry" + data.item))
-            compare(ui_View.calls, data.calls)
+            compare(shellCalls(), data.calls)
             compare(part("menu_Prof").currentIndex, 2)
             tryCompare(contextMenu, "visible", false)
         }
@@ -321,10 +356,12 @@ Item {
                 { tag: "all reset", button: "btnTotalReset", signal: "btnTotalResetClicked", protect: 800,
                   pages: ["loadDefaultProfile(color/color)", "loadDefaultProfile(color/ledType)",
                           "loadDefaultProfile(color/ledType)"] },
+                // The key assignment page sends its matrix (2 bytes for each of 128 positions).
                 // Nothing chosen on the colour page: its pictures are stored, no lighting type
                 // is sent; the backlight goes out with its built-in choices.
                 { tag: "all save", button: "btnTotalApply", signal: "btnTotalApplyClicked", protect: 2000,
-                  pages: ["ui_30H_SetColor(21 values)", "ui_12H_SetUserPicture(0, 255, 512 values)",
+                  pages: ["ui_0C0DH_SetKeyMatrix(256 values)",
+                          "ui_30H_SetColor(21 values)", "ui_12H_SetUserPicture(0, 255, 512 values)",
                           "ui_12H_SetUserPicture(1, 255, 512 values)", "ui_12H_SetUserPicture(2, 255, 512 values)",
                           "ui_12H_SetUserPicture(3, 255, 512 values)", "ui_12H_SetUserPicture(4, 255, 512 values)",
                           "ui_88H_GetLEDType()", "loadDefaultProfile(color/ledType)",
@@ -341,7 +378,7 @@ Item {
             mouseClick(part(data.button))
             compare(spy.count, 1)
             verify(root.busy)
-            compare(ui_View.calls, ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
+            compare(shellCalls(), ["playMedia_Index(4)", "setEnabled(false)"].concat(data.pages))
             tryCompare(root, "busy", false, data.protect + 2000)
             verify(Date.now() - started >= data.protect - 20)
         }

@@ -45,12 +45,16 @@ before=$(settled) || fail "the window never showed"
 read -r x y w h <<< "$before"
 [ "$w" -ge 900 ] && [ "$w" -le 1100 ] && [ "$h" -ge 500 ] && [ "$h" -le 700 ] || fail "unexpected window box $before"
 
-# Press in the empty middle of the window and drag by 160 and 90 pixels in small steps,
-# towards the side of the screen with room for the whole window.
+# Press on an empty part of the window (the left column, above the page buttons: the
+# middle holds the page, whose keys take presses themselves) and drag by 160 and 90
+# pixels in small steps, towards the side of the screen with room for the whole window.
 sx=1; sy=1
 [ "$x" -gt 200 ] && sx=-1
 [ "$y" -gt 120 ] && sy=-1
-cx=$((x + w / 2)); cy=$((y + h / 2))
+cx=$((x + 80)); cy=$((y + 140))
+# Weston's X11 back end follows the pointer only once it has entered weston's window,
+# so come in from outside it (the X screen is larger than weston's output).
+xdotool mousemove 1550 950; sleep 0.3
 xdotool mousemove "$cx" "$cy"; sleep 0.3
 xdotool mousedown 1; sleep 0.3
 for i in $(seq 1 16); do xdotool mousemove "$((cx + sx * i * 10))" "$((cy + sy * i * 90 / 16))"; sleep 0.05; done

@@ -123,36 +123,61 @@ CHINESE_TRADITIONAL = [
 
 # msg/0, msg/1: a macro too long for the keyboard; msg/2, msg/3: a background picture that
 # cannot be opened (its path is appended to msg/3).
+# [keyboard]: the keyboard's state in the window's frame: connected (%1 is the firmware
+# version), absent, and found but not accessible (the udev rule is missing).
 LANGUAGES = [
     ("031000", "Arial", ENGLISH, [
         "MACRO TOO LONG",
         "This macro is too long for a macro slot of the keyboard. Remove some actions and assign it again.",
         "PICTURE NOT OPENED",
         "This picture cannot be opened: ",
+    ], [
+        "KEYBOARD CONNECTED · FIRMWARE %1",
+        "NO KEYBOARD CONNECTED · SETTINGS ARE STORED, NOT SENT",
+        "KEYBOARD FOUND BUT NOT ACCESSIBLE · INSTALL THE UDEV RULE (SUDO CMAKE --INSTALL), "
+        "THEN RE-PLUG THE KEYBOARD OR RUN SUDO UDEVADM TRIGGER",
     ]),
     ("042000", "Arial", GERMAN, [
         "MAKRO ZU LANG",
         "Dieses Makro ist zu lang für einen Makrospeicher der Tastatur. Entfernen Sie einige Aktionen und weisen Sie es erneut zu.",
         "BILD NICHT GEÖFFNET",
         "Dieses Bild kann nicht geöffnet werden: ",
+    ], [
+        "TASTATUR VERBUNDEN · FIRMWARE %1",
+        "KEINE TASTATUR VERBUNDEN · EINSTELLUNGEN WERDEN NUR GESPEICHERT, NICHT GESENDET",
+        "TASTATUR GEFUNDEN, ABER NICHT ZUGÄNGLICH · UDEV-REGEL INSTALLIEREN (SUDO CMAKE --INSTALL), "
+        "DANN TASTATUR NEU ANSTECKEN ODER SUDO UDEVADM TRIGGER AUSFÜHREN",
     ]),
     ("037000", "Arial", FRENCH, [
         "MACRO TROP LONGUE",
         "Cette macro est trop longue pour un emplacement de macro du clavier. Supprimez quelques actions et attribuez-la de nouveau.",
         "IMAGE NON OUVERTE",
         "Impossible d'ouvrir cette image : ",
+    ], [
+        "CLAVIER CONNECTÉ · MICROLOGICIEL %1",
+        "AUCUN CLAVIER CONNECTÉ · LES RÉGLAGES SONT ENREGISTRÉS, PAS ENVOYÉS",
+        "CLAVIER TROUVÉ MAIS INACCESSIBLE · INSTALLEZ LA RÈGLE UDEV (SUDO CMAKE --INSTALL), "
+        "PUIS REBRANCHEZ LE CLAVIER OU LANCEZ SUDO UDEVADM TRIGGER",
     ]),
     ("025044", "Noto Sans CJK SC", CHINESE_SIMPLIFIED, [
         "宏过长",
         "此宏超出键盘宏存储空间，请删除部分动作后重新指定。",
         "无法打开图片",
         "无法打开此图片：",
+    ], [
+        "键盘已连接 · 固件 %1",
+        "未连接键盘 · 设置仅保存，不会发送",
+        "已找到键盘但无法访问 · 请安装 udev 规则（sudo cmake --install），然后重新插拔键盘或运行 sudo udevadm trigger",
     ]),
     ("025208", "Noto Sans CJK TC", CHINESE_TRADITIONAL, [
         "巨集過長",
         "此巨集超出鍵盤巨集儲存空間，請刪除部分動作後重新指定。",
         "無法開啟圖片",
         "無法開啟此圖片：",
+    ], [
+        "鍵盤已連線 · 韌體 %1",
+        "未連線鍵盤 · 設定僅儲存，不會傳送",
+        "已找到鍵盤但無法存取 · 請安裝 udev 規則（sudo cmake --install），然後重新插拔鍵盤或執行 sudo udevadm trigger",
     ]),
 ]
 
@@ -171,13 +196,15 @@ def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write(path, family, strings, messages):
-    assert len(strings) == 114 and len(messages) == 4
+def write(path, family, strings, messages, keyboard):
+    assert len(strings) == 114 and len(messages) == 4 and len(keyboard) == 3
     lines = ["[font]", "family=" + quoted(family), "total=%d" % len(strings),
              "cs=" + check_code(strings), "", "[strings]"]
     lines += ["%d=%s" % (k, quoted(s)) for k, s in enumerate(strings, 1)]
     lines += ["", "[msg]"]
     lines += ["%d=%s" % (i, quoted(m)) for i, m in enumerate(messages)]
+    lines += ["", "[keyboard]"]
+    lines += ["%s=%s" % (k, quoted(t)) for k, t in zip(("connected", "absent", "noAccess"), keyboard)]
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -185,8 +212,8 @@ def write(path, family, strings, messages):
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "i18n")
     os.makedirs(folder, exist_ok=True)
-    for code, family, strings, messages in LANGUAGES:
-        write(os.path.join(folder, "lang_%s.ini" % code), family, strings, messages)
+    for code, family, strings, messages, keyboard in LANGUAGES:
+        write(os.path.join(folder, "lang_%s.ini" % code), family, strings, messages, keyboard)
 
 
 if __name__ == "__main__":

@@ -21,9 +21,6 @@ using namespace keyloom;
 
 namespace {
 
-// Lighting types that show a user picture: 0x33 + picture number.
-constexpr int firstPictureType = 0x33;
-
 QString joined(const QVariantList &values)
 {
     QStringList texts;
@@ -266,17 +263,7 @@ int Keyloomctl::colors(const QStringList &args)
 
 QVariantList Keyloomctl::storedKeyMatrix() const
 {
-    const QSettings *profile = m_state.currentProfileSettings();
-    const QSettings factory(ProfileStore::defaultProfilePath(), QSettings::IniFormat);
-    QVariantList bytes;
-    for (int p = 0; p < profileKeys::matrixPositions; ++p) {
-        const QString key = profileKeys::keydefine(m_state.kbLayoutType, p);
-        QVariantList pair = profile ? profileKeys::listValue(profile->value(key)) : QVariantList();
-        if (pair.size() != 2)
-            pair = profileKeys::listValue(factory.value(key));
-        bytes << int(DeviceSettings::byteOf(pair.value(0))) << int(DeviceSettings::byteOf(pair.value(1)));
-    }
-    return bytes;
+    return DeviceSettings(m_state).storedKeyMatrix();
 }
 
 int Keyloomctl::keymap(const QStringList &args)
@@ -347,30 +334,7 @@ int Keyloomctl::apply(const QStringList &args)
         return usage(QStringLiteral("apply takes one profile number"));
     if (!number(args.first(), 0, m_state.maxProfile - 1, n))
         return Usage;
-    DeviceSettings settings(m_state);
-    settings.setCurrentProfile(int(n));
-    QStringList done{QStringLiteral("profile")};
-
-    settings.setKeyMatrix(storedKeyMatrix());
-    done << QStringLiteral("key matrix");
-    const QVariantList palette = settings.color();
-    if (!palette.isEmpty()) {
-        settings.setColor(palette);
-        done << QStringLiteral("palette");
-    }
-    const QVariantList ledType = settings.ledType();
-    if (!ledType.isEmpty()) {
-        const int picture = DeviceSettings::byteOf(ledType.first()) - firstPictureType;
-        if (picture >= 0 && picture < profileKeys::pictureCount) {
-            settings.setUserPicture(uchar(picture), 0, settings.userPicture(uchar(picture)));
-            done << QStringLiteral("picture %1").arg(picture);
-        }
-        uchar v[profileKeys::ledTypeValues];
-        for (int i = 0; i < profileKeys::ledTypeValues; ++i)
-            v[i] = DeviceSettings::byteOf(ledType.at(i));
-        settings.setLedType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-        done << QStringLiteral("lighting");
-    }
+    const QStringList done = DeviceSettings(m_state).applyProfile(int(n));
     const int result = sent(QString());
     if (result == Ok)
         m_out << "profile " << n << ": sent " << done.join(QStringLiteral(", ")) << '\n';

@@ -32,7 +32,7 @@ QString MacroCommands::helpText()
         "  macro show NAME                 The macro's action lines, one a line.\n"
         "  macro save NAME < LINES         Replace the macro's action lines with the lines read, one\n"
         "                                  a line (\"A    [Down]\", \"100   [Delay]\"); a macro that\n"
-        "                                  owns slot 0-16 is sent to the keyboard again.\n"
+        "                                  owns a keyboard slot is sent to it again.\n"
         "  macro encode NAME               The macro as the keyboard plays it, in hex.\n"
         "  macro upload NAME SLOT          Send the macro to the keyboard's macro slot SLOT.\n"
         "  macro init                      One macro file per keyboard slot: removes files without a\n"
@@ -140,7 +140,7 @@ int MacroCommands::save(const QString &name)
     if (!library.save(name, lines))
         return failure(QStringLiteral("cannot write the file of \"%1\"").arg(name));
     m_link.waitForSend();
-    if (slot < 0 || slot > MacroLibrary::lastUploadedSlot)
+    if (!library.isKeyboardSlot(slot))
         return Keyloomctl::Ok;
     // The lines are saved either way; say why the keyboard did not get them.
     if (!fits(name, lines))

@@ -1,8 +1,9 @@
 // Starts the interface as the program does, with animations at their shortest, and saves
 // the window in these states per skin: after start-up, with the profile context menu open,
-// with the global settings page open, the colour page running an effect, the colour page
-// in the middle of a painting drag, and the backlight page; then, in skin 1, the main
-// window and the settings page in every installed language (main-<code>.png,
+// with the global settings page open, on the key assignment page with a media function on
+// key "1", on the macro page while a recording runs, the colour page running an effect,
+// the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
+// the main window and the settings page in every installed language (main-<code>.png,
 // settings-<code>.png). The stored configuration is read as at every start; the skin and
 // the language are then chosen as the settings page chooses them, and nothing is saved.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
@@ -31,6 +32,52 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+}
+
+QVariant callQml(QObject *object, const char *function, const QVariantList &args = {})
+{
+    QVariant result;
+    if (!object)
+        return result;
+    QGenericArgument a[3];
+    for (int i = 0; i < args.size() && i < 3; ++i)
+        a[i] = Q_ARG(QVariant, args.at(i));
+    QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), a[0], a[1], a[2]);
+    return result;
+}
+
+bool shoot(myQQuickView *view, const QString &file);
+
+// The key assignment page in gaming mode, key "1" (matrix 16) given VOLUME UP, and the
+// macro page recording "HELLO" into its first file (nothing is stored: it never stops).
+void shootPages(myQQuickView *view, QQuickItem *root, const QString &prefix)
+{
+    QObject *pageArea = root->findChild<QObject *>(QStringLiteral("pageArea"));
+    callQml(pageArea, "show", {0});
+    settle(400);
+    QObject *keys = root->findChild<QObject *>(QStringLiteral("page_Keydefine"));
+    if (QObject *mode = root->findChild<QObject *>(QStringLiteral("gamingMode")))
+        mode->setProperty("isSelect", true);
+    const int volumeUp = 0x30E9;
+    callQml(keys, "selectKey", {16});
+    callQml(keys, "setCurKeyCode", {volumeUp});
+    callQml(keys, "keyCodeToUI", {volumeUp});
+    settle(300);
+    shoot(view, prefix + QStringLiteral("keys.png"));
+
+    callQml(pageArea, "show", {1});
+    settle(400);
+    QObject *macro = root->findChild<QObject *>(QStringLiteral("page_Macro"));
+    if (QObject *files = root->findChild<QObject *>(QStringLiteral("macroFileList")))
+        files->setProperty("currentIndex", 0);
+    callQml(macro, "loadActions");
+    callQml(macro, "startRecording");
+    for (int usage : {0x0B, 0x08, 0x0F, 0x0F, 0x12}) {
+        callQml(root, "detectKeyboard", {true, usage});
+        callQml(root, "detectKeyboard", {false, usage});
+    }
+    settle(300);
+    shoot(view, prefix + QStringLiteral("macro.png"));
 }
 
 bool shoot(myQQuickView *view, const QString &file)
@@ -156,6 +203,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(root, "closeGlobalSetting");
         settle(300);
 
+        shootPages(view, root, prefix);
         if (!shootColourPage(view, root, prefix))
             return 1;
         showPage(root, 3);
