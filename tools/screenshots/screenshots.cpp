@@ -19,10 +19,10 @@
 #include "controller/myQQuickView.h"
 #include "device/DeviceBackend.h"
 #include "device/VirtualKeyboard.h"
+#include "tools/common/WindowTools.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QThread>
@@ -177,14 +177,6 @@ void showPage(QQuickItem *root, int page)
     settle(400);
 }
 
-// A real mouse event on the view, at a point of the window.
-void mouse(myQQuickView *view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, view->mapToGlobal(at.toPoint()), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
-}
-
 // The colour page running the wave effect, then painting user picture 1: a drag in
 // progress over part of the keyboard with the selection rectangle on show.
 bool shootColourPage(myQQuickView *view, QQuickItem *root, const QString &prefix)
@@ -212,14 +204,14 @@ bool shootColourPage(myQQuickView *view, QQuickItem *root, const QString &prefix
     settle(300);
     const QPointF from = area->mapToScene(QPointF(150, 95));
     const QPointF to = area->mapToScene(QPointF(330, 165));
-    mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    keyloom::tools::sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
     for (int step = 1; step <= 8; ++step) {
-        mouse(view, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
+        keyloom::tools::sendMouse(view, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
         settle(20);
     }
     settle(200);
     const bool ok = shoot(view, prefix + QStringLiteral("colour-painting.png"));
-    mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    keyloom::tools::sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
     settle(200);
     return ok;
 }
@@ -230,12 +222,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
-    keyloom::DeviceOptions device;
-    QString error;
-    if (!keyloom::DeviceOptions::take(arguments, device, error) || !keyloom::selectDeviceBackend(device, error)) {
-        std::fprintf(stderr, "keyloom-screenshots: %s\n", qPrintable(error));
+    if (!keyloom::tools::selectDevice(arguments, "keyloom-screenshots"))
         return 2;
-    }
     if (arguments.size() != 2) {
         std::fprintf(stderr, "usage: keyloom-screenshots [--virtual-keyboard] <output folder>\n");
         return 2;
