@@ -448,8 +448,8 @@ def main():
             name, _, assignments = spec.partition(":")
             env = dict(a.split("=", 1) for a in assignments.split(",") if a)
             programs.append(Program(f"{build_name} {name}", [path], env, sound=False))
-        for spec in args.open:
-            name, _, place = spec.partition(":")
+        for option in args.open:
+            name, _, place = option.partition(":")
             program = Program(f"{build_name} {name}", [path, "--virtual-keyboard"], sound=False)
             program.click = [tuple(int(v) for v in point.split(",")) for point in place.split("+")]
             programs.append(program)
