@@ -271,10 +271,21 @@ Item {
             }
         }
 
-        function test_background() {
+        function test_background_data() {
+            return [
+                { tag: "plain name", name: "picture.xpm" },
+                { tag: "space, hash and percent", name: "my #1 100%.xpm" },
+                { tag: "question mark, non-ASCII", name: "f?\u00fc.xpm" }
+            ]
+        }
+
+        // The chosen picture shows whatever its name holds; a second click clears it, a
+        // cancelled choice leaves none.
+        function test_background(data) {
             startShell()
-            verify(fixture.writeOutside("picture.png", "png"))
-            var path = fixture.outsidePath("picture.png")
+            // A 2 x 2 red picture in a format that is plain text.
+            verify(fixture.writeOutside(data.name, "/* XPM */\nstatic char *p[] = {\n\"2 2 1 1\",\n\"a c #FF0000\",\n\"aa\",\n\"aa\"};\n"))
+            var path = fixture.outsidePath(data.name)
             fixture.answerFileDialogs([path, ""])
             var box = part("backgroundBox")
             compare(part("backgroundText").text, "\u3010 OFF \u3011")
@@ -282,6 +293,10 @@ Item {
             compare(fixture.fileDialogCaptions(), ["Open File"])
             verify(root.isCustomBackground)
             compare(root.sourceCustomBackground, "file:" + path)
+            var background = part("environmentBackground")
+            tryCompare(background, "status", Image.Ready, 5000)
+            // The 2 px picture, not the skin's own background.
+            compare(background.sourceSize.width, 2)
             compare(part("backgroundText").text, "\u3010 ON \u3011")
             // In use: a click clears it without asking.
             mouseClick(box)
@@ -301,6 +316,7 @@ Item {
             fixture.storeConfig(factoryWith({5: true, 6: "file:" + fixture.outsidePath("gone.png")}))
             startShell()
             verify(root.isCustomBackground)
+            compare(root.sourceCustomBackground, "file:" + path)
             var background = part("environmentBackground")
             tryCompare(background, "status", Image.Ready, 5000)
             compare(background.source.toString(), root.img_background)
