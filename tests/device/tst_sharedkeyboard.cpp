@@ -162,8 +162,8 @@ void tst_SharedKeyboard::twoProcessesNeverInterleave()
     for (int id = 0; id < 2; ++id) {
         auto *worker = new QProcess(this);
         worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        worker->start(QStringLiteral(LINKWORKER_PATH),
-                      {"--virtual-keyboard=" + state, "--wire-log", wire, QString::number(id), QString::number(rounds)});
+        worker->start(QStringLiteral(LINKWORKER_PATH), {"--virtual-keyboard=" + state, "--wire-log", wire,
+                                                        QString::number(id), QString::number(rounds)});
         QVERIFY(worker->waitForStarted(60000));
         workers << worker;
     }
@@ -171,8 +171,11 @@ void tst_SharedKeyboard::twoProcessesNeverInterleave()
         worker->write("go\n");
     int looks = 0;
     QDeadlineTimer deadline(240000);
-    while (std::any_of(workers.begin(), workers.end(), [](QProcess *w) { return w->state() != QProcess::NotRunning; })
-           && !deadline.hasExpired()) {
+    const auto running = [&] {
+        return std::any_of(workers.begin(), workers.end(),
+                           [](QProcess *w) { return w->state() != QProcess::NotRunning; });
+    };
+    while (running() && !deadline.hasExpired()) {
         QVERIFY2(stateParses(state), "the state file did not parse while the workers ran");
         ++looks;
         QTest::qWait(20);
@@ -257,21 +260,24 @@ void tst_SharedKeyboard::keyloomctlReportsBusyKeyboard()
     QVERIFY(modules.isValid());
     const QString state = modules.base() + "/keyboard.json";
     const QString keyboard = "--virtual-keyboard=" + state;
-    CtlRun first = CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), modules, {keyboard, "led", "1", "2", "3", "4", "5", "6", "7"});
+    const auto ctl = [&](const QStringList &arguments) {
+        return CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), modules, QStringList{keyboard} + arguments);
+    };
+    const CtlRun first = ctl({"led", "1", "2", "3", "4", "5", "6", "7"});
     QCOMPARE(first.exitCode, 0);
     const VirtualKeyboardState before = VirtualKeyboard(state).state();
 
     keyloom::CrossProcessLock window;
     QCOMPARE(window.take(VirtualKeyboard(state).lockFile(VirtualKeyboard::commandPath), 0),
              keyloom::CrossProcessLock::Result::Taken);
-    CtlRun busy = CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), modules, {keyboard, "led", "2", "3", "4", "5", "6", "7", "8"});
+    const CtlRun busy = ctl({"led", "2", "3", "4", "5", "6", "7", "8"});
     QCOMPARE(busy.exitCode, 1);
     QVERIFY2(busy.err.contains("Keyboard busy") && busy.err.contains("another program"), qPrintable(busy.err));
     QVERIFY2(busy.err.contains("the lighting stored in profile"), qPrintable(busy.err));
     QCOMPARE(VirtualKeyboard(state).state(), before); // nothing reached the keyboard
 
     window.release();
-    CtlRun again = CtlRun::start(QStringLiteral(KEYLOOMCTL_PATH), modules, {keyboard, "sync-led"});
+    const CtlRun again = ctl({"sync-led"});
     QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.out.startsWith("led 1 2 3 4 5 6 7"), qPrintable(again.out));
 }
