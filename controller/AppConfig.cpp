@@ -9,8 +9,6 @@
 namespace {
 const QString totalKey = QStringLiteral("common/total");
 const QString languageCodeKey = QStringLiteral("common/languageCode");
-// The page writes 32 entries; anything far beyond is a damaged file, not settings.
-constexpr int maxEntries = 4096;
 
 QString entryKey(int index)
 {

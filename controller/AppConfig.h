@@ -14,6 +14,9 @@ class QSettings;
 class AppConfig
 {
 public:
+    // The page writes 32 entries; anything far beyond is a damaged file, not settings.
+    static constexpr int maxEntries = 4096;
+
     AppConfig();
     ~AppConfig();
 

@@ -83,7 +83,10 @@ public:
     static uchar byteOf(const QVariant &value);
     // 0..255 to the keyboard's 0..63.
     static uchar channelToKeyboard(const QVariant &value);
-    static int channelFromKeyboard(uchar value) { return value * 4; }
+    // The keyboard's 0..63 to 0..255; a keyboard that answers more than 6 bits gets its
+    // brightest colour, never a value the interface cannot show.
+    static int channelFromKeyboard(uchar value) { return qMin<int>(value, maxKeyboardChannel) * 4; }
+    static constexpr int maxKeyboardChannel = 63;
 
 private:
     // The sending halves of the setters, without the write to the profile.

@@ -57,6 +57,13 @@ QString tr(const char *text)
     return QCoreApplication::translate("MacroLibrary", text);
 }
 
+// Whether a sync reached the disk. A file that was damaged when read reports a format error
+// even after it has been written out whole; only an access error means the write failed.
+bool written(const QSettings &file)
+{
+    return file.status() != QSettings::AccessError;
+}
+
 void writeEmptyMacro(const QString &path, int slot)
 {
     QSettings file(path, QSettings::IniFormat);
@@ -162,7 +169,7 @@ bool MacroLibrary::save(const QString &name, const QStringList &lines)
             file.setValue(lineKey(i), lines.at(i));
         slot = readInt(file, indexKey, noSlot);
         file.sync();
-        if (file.status() != QSettings::NoError)
+        if (!written(file))
             return false;
     }
     if (isKeyboardSlot(slot))
@@ -192,7 +199,7 @@ bool MacroLibrary::setConfig(const QString &name, const QVariantList &config)
     file.setValue(repeatKey, config.at(1).toInt());
     file.setValue(didKey, m_state.deviceLink ? uint(m_state.deviceLink->currentDevice()) : 0u);
     file.sync();
-    return file.status() == QSettings::NoError;
+    return written(file);
 }
 
 bool MacroLibrary::importFrom(const QString &name)

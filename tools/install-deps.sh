@@ -12,4 +12,5 @@ apt-get install -y -qq --no-install-recommends \
   gstreamer1.0-plugins-good \
   xvfb xauth xdotool sox libsox-fmt-mp3 \
   python3 librsvg2-bin desktop-file-utils appstream weston qt6-wayland \
-  fonts-noto-cjk >/dev/null
+  fonts-noto-cjk \
+  clang libclang-rt-dev llvm >/dev/null

@@ -93,6 +93,7 @@ private slots:
     void reportRateFollowsDevice();
     void syncLedStoresKeyboardValues();
     void syncLedWithoutKeyboardKeepsProfile();
+    void syncLedKeepsChannelsShowable();
     void gettersWithoutKeyboard();
     void gettersFromKeyboard();
     void profileGetters_data();
@@ -320,6 +321,22 @@ void tst_DeviceSettings::syncLedStoresKeyboardValues()
     QCOMPARE(b.stored(profileKeys::ledType), texts({2, 4, 1, 0, 3, 5, 6}));
     QCOMPARE(b.sent(), QList<QByteArray>({command("00 88 00 00 00 00 55 AA 00"),
                                           command("00 B0 00 00 00 00 55 AA 00")}));
+}
+
+void tst_DeviceSettings::syncLedKeepsChannelsShowable()
+{
+    // A keyboard that answers more than its 6 bits: the profile gets the brightest colour
+    // the interface can show, not 4 * 255.
+    Bridge b;
+    VirtualKeyboardState keyboard = b.link.keyboard->state();
+    keyboard.profiles[0].palette.fill(0);
+    keyboard.profiles[0].palette[0] = 0x40;
+    keyboard.profiles[0].palette[1] = 0xFF;
+    keyboard.profiles[0].palette[2] = 0x3F;
+    keyboard.profiles[0].palette[3] = 0x01;
+    b.link.keyboard->setState(keyboard);
+    b.settings.syncLed();
+    QCOMPARE(b.stored(profileKeys::color).mid(0, 5), QStringList({"252", "252", "252", "4", "0"}));
 }
 
 void tst_DeviceSettings::syncLedWithoutKeyboardKeepsProfile()

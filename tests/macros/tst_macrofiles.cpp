@@ -59,6 +59,8 @@ private slots:
     void loadBoundsDamagedFiles_data();
     void loadBoundsDamagedFiles();
     void configRoundTrip();
+    void saveOverDamagedFile_data();
+    void saveOverDamagedFile();
     void deleteAndRename();
     void namesSortIgnoringCase();
     void importReplacesOnlyOnSuccess_data();
@@ -192,6 +194,28 @@ void tst_MacroFiles::configRoundTrip()
     // A short list from the page changes nothing rather than reading past its end.
     view.setMacroIniConfig("Mine", {9});
     QCOMPARE(view.loadMacroIniConfig("Mine"), QVariantList({7, 2}));
+}
+
+void tst_MacroFiles::saveOverDamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("line without =") << QByteArray("[config]\nindex=-1\ntotal\n");
+    QTest::newRow("unclosed section") << QByteArray("[config]\nindex=-1\n[macro\n0=A    [Down]\n");
+    QTest::newRow("odd section name") << QByteArray("[confi]g\nindex47483647\n[m\n1=c,d\n");
+}
+
+void tst_MacroFiles::saveOverDamagedFile()
+{
+    // A damaged file is replaced whole by a save: the save succeeds and reads back.
+    QFETCH(QByteArray, content);
+    MacroFolder folder;
+    QVERIFY(folder.modules.write("macro/Damaged.bin", content));
+    myQQuickView view;
+    const QStringList lines{"A    [Down]", "A      [Up]"};
+    QCOMPARE(view.saveMacroIni("Damaged", lines).toBool(), true);
+    QCOMPARE(view.loadMacroIni("Damaged"), lines);
+    view.setMacroIniConfig("Damaged", {5, 1});
+    QCOMPARE(view.loadMacroIniConfig("Damaged"), QVariantList({5, 1}));
 }
 
 void tst_MacroFiles::deleteAndRename()

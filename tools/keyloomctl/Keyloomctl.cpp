@@ -72,7 +72,9 @@ QString Keyloomctl::helpText()
                "  apply N                         Switch to profile N and send everything it stores: key matrix,\n"
                "                                  palette, the picture its lighting shows, lighting.\n"
                "  lang list                       The installed languages: code, name, check code state.\n"
-               "  lang check FILE                 The check code (\"font/cs\") a language file needs.\n")
+               "  lang check FILE                 The check code (\"font/cs\") a language file needs.\n"
+               "  config                          The application configuration: index and value, one a line.\n"
+               "  config set INDEX VALUE          Set one entry of the application configuration.\n")
         + MacroCommands::helpText();
 }
 
@@ -136,6 +138,8 @@ int Keyloomctl::run(const QStringList &command)
     const QStringList args = command.mid(1);
     if (name == QLatin1String("lang"))
         return lang(args);
+    if (name == QLatin1String("config"))
+        return config(args);
     if (name == QLatin1String("macro")) {
         checkDevice();
         QTextStream in(stdin);
@@ -370,4 +374,29 @@ int Keyloomctl::lang(const QStringList &args)
         return Ok;
     }
     return usage(QStringLiteral("lang list, or lang check FILE"));
+}
+
+int Keyloomctl::config(const QStringList &args)
+{
+    QVariantList values = m_state.apConfig->load();
+    if (args.isEmpty()) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values.at(i);
+            const QString text = value.typeId() == QMetaType::QStringList
+                ? value.toStringList().join(QStringLiteral(", "))
+                : value.toString();
+            m_out << i << ' ' << text << '\n';
+        }
+        return Ok;
+    }
+    if (args.size() != 3 || args.first() != QLatin1String("set"))
+        return usage(QStringLiteral("config, or config set INDEX VALUE"));
+    qlonglong index = 0;
+    if (!number(args.at(1), 0, AppConfig::maxEntries - 1, index))
+        return Usage;
+    while (values.size() <= index)
+        values.append(0);
+    values[index] = args.at(2);
+    m_state.apConfig->save(values);
+    return Ok;
 }

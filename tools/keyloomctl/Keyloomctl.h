@@ -35,6 +35,7 @@ private:
     int picture(const QStringList &args);
     int apply(const QStringList &args);
     int lang(const QStringList &args);
+    int config(const QStringList &args);
 
     bool keyboardConnected() const;
     // Setters end here: waits for the sends. Fails when no keyboard took them, naming
