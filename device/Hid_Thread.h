@@ -60,8 +60,9 @@ public:
     // Several commands that belong together (the key matrix's two halves, the four blocks
     // of a picture, a read and the write built from it) take the channel once and keep it
     // from their first report to their last; they also keep the keyboard's lock, so no
-    // other program's report comes between them either. Commands issued on this thread while an
-    // Operation lives join it: writes are sent together when it ends, reads run at once.
+    // other program's report comes between them either. Commands issued on this thread
+    // while an Operation lives join it: writes are sent together when it ends, reads run
+    // at once.
     // A command issued anywhere else meanwhile, also one issued from the events processed
     // while the Operation waits for the channel, waits for the whole operation.
     // Operations nest; the outermost one takes and gives back the channel.
