@@ -41,7 +41,9 @@ void WireLog::record(Kind kind, const uchar *data, size_t length)
 QList<WireLog::Entry> WireLog::entries() const
 {
     std::unique_lock lock(m_lock);
-    return m_entries;
+    // A list of its own: one that shared its buffer with the log would leave the writer's
+    // copy-on-write choice, made on other threads, to an unsynchronised reference count.
+    return QList<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
 void WireLog::clear()
