@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config git \
-  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev \
+  qt6-base-dev qt6-declarative-dev qt6-declarative-private-dev qt6-multimedia-dev \
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript \
   qml6-module-qttest qml6-module-qtmultimedia \
   libgl-dev libhidapi-dev libudev-dev libevdev-dev libx11-dev libxi-dev libxtst-dev \

@@ -217,7 +217,8 @@ void tst_Sound::controllerForwards()
     view.playMedia_Index(1);
     auto *player = qobject_cast<MediaSoundPlayer *>(view.sound().player(1));
     QVERIFY(player); // the program uses the real players
-    QVERIFY(player->mediaPlayer()->source().isEmpty());
+    // Blocked: nothing was given to play, so not even the media player was made.
+    QVERIFY(!player->mediaPlayer());
     view.setEnableAudio(true);
     view.playMedia_Index(1);
     QCOMPARE(player->mediaPlayer()->source(), SoundEffects::soundUrl(1));
@@ -254,6 +255,9 @@ void tst_Sound::realPlayerNeverBlocksOrFails()
     if (file != "media/04.wav")
         QCOMPARE(finished.size(), 0);
     QVERIFY(finished.size() <= 1);
+    // Played to its end or found unplayable, the player rests: a player left "playing"
+    // would poll its position on this thread for ever.
+    QTRY_COMPARE_WITH_TIMEOUT(player.mediaPlayer()->playbackState(), QMediaPlayer::StoppedState, 10000);
     player.stop();
     player.setSource(QUrl());
 }
@@ -272,8 +276,9 @@ void tst_Sound::realPlayerClearedIsNotFinished()
     // have been started again.
     QTest::qWait(1500);
     QCOMPARE(finished.size(), 0);
-    QVERIFY(background->mediaPlayer()->source().isEmpty());
-    QCOMPARE(background->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+    // Never given a sound, the background player was never even made.
+    QVERIFY(!background->mediaPlayer());
+    QCOMPARE(start->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
 }
 
 QTEST_MAIN(tst_Sound)

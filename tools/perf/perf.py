@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Start-up, memory and idle cost of Keyloom, side by side with a peer.
+
+Starts one Xvfb server and runs every program in it, several rounds, one program at a time
+(the order turns every round). For each run it measures, from outside the process:
+
+  mapped   ms from exec until a top-level window of the process is mapped
+  drawn    ms from exec until that window first shows drawn pixels (not one flat colour)
+  rss      resident memory (MB) a fixed time after exec
+  cpu      CPU time (% of one core, all threads) over a fixed idle window
+  wakeups  wake-ups of the main thread per second over that idle window
+           (its voluntary context switches: each is one sleep ending in a wake-up)
+  all      wake-ups per second of all threads together, for reference
+
+and prints the medians as a Markdown table, with each Keyloom variant's ratio to the peer.
+The peer (ckb-next, a Qt tool for keyboards, from Debian) runs when it is installed; without
+its daemon it opens its main window with no device. Both run without a keyboard.
+
+The machine is shared and noisy: read the ratios, which come from the same rounds.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import pwd
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+# ---- X11 through libX11 (no Python bindings needed) ----------------------------------------
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int),
+                ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong),
+                ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+                ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("screen", ctypes.c_void_p)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+IS_VIEWABLE = 2
+Z_PIXMAP = 2
+XA_CARDINAL = 6
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+class X11:
+    """The few Xlib calls the probe needs: top-level windows, their owner and their pixels."""
+
+    def __init__(self, display):
+        name = ctypes.util.find_library("X11") or "libX11.so.6"
+        lib = ctypes.CDLL(name)
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        lib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                             ctypes.POINTER(XWindowAttributes)]
+        lib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                           ctypes.c_long, ctypes.c_long, ctypes.c_int,
+                                           ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_int),
+                                           ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_void_p)]
+        lib.XGetImage.restype = ctypes.POINTER(XImage)
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        lib.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int,
+                                     ctypes.c_int]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.lib = lib
+        # A window may vanish between two requests: its errors are expected, not fatal.
+        self._handler = ERROR_HANDLER(lambda display, event: 0)
+        lib.XSetErrorHandler(self._handler)
+        self.dpy = lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.root = lib.XDefaultRootWindow(self.dpy)
+        self.pid_atom = lib.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+    def park_pointer(self, x, y):
+        """Moves the pointer where no window is, so that nothing hovers during the idle window."""
+        self.lib.XWarpPointer(self.dpy, 0, self.root, 0, 0, 0, 0, x, y)
+        self.lib.XSync(self.dpy, 0)
+
+    def _pid_of(self, window):
+        actual_type = ctypes.c_ulong()
+        actual_format = ctypes.c_int()
+        items = ctypes.c_ulong()
+        after = ctypes.c_ulong()
+        prop = ctypes.c_void_p()
+        status = self.lib.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, XA_CARDINAL,
+                                             ctypes.byref(actual_type), ctypes.byref(actual_format),
+                                             ctypes.byref(items), ctypes.byref(after),
+                                             ctypes.byref(prop))
+        if status != 0 or not prop.value:
+            return None
+        pid = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[0] if items.value else None
+        self.lib.XFree(prop)
+        return pid
+
+    def mapped_windows_of(self, pid):
+        """The mapped top-level windows of the process, larger than a tray icon, as (id, w, h)."""
+        root_ret = ctypes.c_ulong()
+        parent_ret = ctypes.c_ulong()
+        children = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_uint()
+        if not self.lib.XQueryTree(self.dpy, self.root, ctypes.byref(root_ret), ctypes.byref(parent_ret),
+                                   ctypes.byref(children), ctypes.byref(count)):
+            return []
+        windows = [children[i] for i in range(count.value)]
+        if children:
+            self.lib.XFree(children)
+        found = []
+        for window in windows:
+            attributes = XWindowAttributes()
+            if not self.lib.XGetWindowAttributes(self.dpy, window, ctypes.byref(attributes)):
+                continue
+            if attributes.map_state != IS_VIEWABLE or attributes.width < 64 or attributes.height < 64:
+                continue
+            if self._pid_of(window) == pid:
+                found.append((window, attributes.width, attributes.height))
+        return found
+
+    def shows_content(self, window, width, height):
+        """True when the window's pixels are not all one value (cleared or fully transparent)."""
+        image = self.lib.XGetImage(self.dpy, window, 0, 0, width, height, ctypes.c_ulong(-1).value,
+                                   Z_PIXMAP)
+        if not image:
+            return False
+        try:
+            img = image.contents
+            data = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+            pixel = max(1, img.bits_per_pixel // 8)
+            rows = [data[r * img.bytes_per_line:r * img.bytes_per_line + img.width * pixel]
+                    for r in range(img.height)]
+            first = rows[0][:pixel]
+            flat = first * img.width
+            return any(row != flat for row in rows)
+        finally:
+            self.lib.XDestroyImage(image)
+
+
+# ---- the process, seen through /proc -------------------------------------------------------
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def cpu_ns(pid):
+    """CPU time of all threads alive now, in nanoseconds (scheduler accounting)."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
+def switches(pid, tid):
+    with open(f"/proc/{pid}/task/{tid}/status") as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
+
+
+def all_switches(pid):
+    total = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total[tid] = switches(pid, tid)
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
+# ---- one run ---------------------------------------------------------------------------------
+
+class Program:
+    def __init__(self, name, argv, env=None, cwd=None, is_peer=False):
+        self.name = name
+        self.argv = argv
+        self.env = env or {}
+        self.cwd = cwd
+        self.is_peer = is_peer
+
+
+def run_once(program, x11, display, base_env, user, args):
+    env = dict(base_env)
+    env.update(program.env)
+    env["DISPLAY"] = display
+    preexec = None
+    if user is not None:
+        def preexec():
+            os.setgid(user.pw_gid)
+            os.setgroups([])
+            os.setuid(user.pw_uid)
+    start = time.monotonic()
+    proc = subprocess.Popen(program.argv, env=env, cwd=program.cwd, preexec_fn=preexec,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    result = {}
+    try:
+        deadline = start + args.timeout
+        window = None
+        while time.monotonic() < deadline and proc.poll() is None:
+            windows = x11.mapped_windows_of(proc.pid)
+            if windows:
+                if "mapped" not in result:
+                    result["mapped"] = (time.monotonic() - start) * 1000
+                window = max(windows, key=lambda w: w[1] * w[2])
+                if x11.shows_content(*window):
+                    result["drawn"] = (time.monotonic() - start) * 1000
+                    break
+            time.sleep(0.004)
+        if proc.poll() is not None or "drawn" not in result:
+            raise RuntimeError(f"{program.name}: no drawn window within {args.timeout} s "
+                               f"(exit code {proc.poll()})")
+
+        def wait_until(offset):
+            remaining = start + offset - time.monotonic()
+            if remaining > 0:
+                time.sleep(remaining)
+            if proc.poll() is not None:
+                raise RuntimeError(f"{program.name} ended early (exit code {proc.returncode})")
+
+        wait_until(args.rss_after)
+        result["rss"] = rss_mb(proc.pid)
+        wait_until(args.idle_from)
+        main_before = switches(proc.pid, proc.pid)
+        all_before = all_switches(proc.pid)
+        cpu_before = cpu_ns(proc.pid)
+        t0 = time.monotonic()
+        time.sleep(args.idle)
+        cpu_after = cpu_ns(proc.pid)
+        main_after = switches(proc.pid, proc.pid)
+        all_after = all_switches(proc.pid)
+        seconds = time.monotonic() - t0
+        if proc.poll() is not None:
+            raise RuntimeError(f"{program.name} ended during the idle window")
+        result["cpu"] = (cpu_after - cpu_before) / 1e9 / seconds * 100
+        result["wakeups"] = (main_after - main_before) / seconds
+        # Threads started in the window count from zero; threads that ended are left out.
+        result["all"] = sum(n - all_before.get(tid, 0) for tid, n in all_after.items()) / seconds
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+    return result
+
+
+# ---- the table -------------------------------------------------------------------------------
+
+ROWS = [
+    ("mapped", "time to a mapped window (ms)", "{:.0f}"),
+    ("drawn", "time to a drawn window (ms)", "{:.0f}"),
+    ("rss", "resident memory after {rss_after:g} s (MB)", "{:.0f}"),
+    ("cpu", "idle CPU, {idle:g} s window (% of a core)", "{:.2f}"),
+    ("wakeups", "main-thread wake-ups per s, idle", "{:.1f}"),
+    ("all", "wake-ups per s, all threads, idle", "{:.1f}"),
+]
+
+
+def ratio(value, base):
+    if base == 0:
+        return "-" if value == 0 else "∞"
+    return f"{value / base:.2f}"
+
+
+def table(programs, results, args):
+    peer = next((p for p in programs if p.is_peer), None)
+    own = [p for p in programs if not p.is_peer]
+    header = ["", *[p.name for p in own]]
+    if peer:
+        header.append(peer.name)
+        header += [f"ratio {p.name}" for p in own] if len(own) > 1 else ["ratio"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for key, label, fmt in ROWS:
+        medians = {p.name: statistics.median(r[key] for r in results[p.name]) for p in programs}
+        cells = [label.format(rss_after=args.rss_after, idle=args.idle)]
+        cells += [fmt.format(medians[p.name]) for p in own]
+        if peer:
+            cells.append(fmt.format(medians[peer.name]))
+            cells += [ratio(medians[p.name], medians[peer.name]) for p in own]
+        lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def start_xvfb(size):
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size,
+                               "-nolisten", "tcp", "-noreset"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--keyloom", default=os.path.join(SOURCE, "build", "keyloom"),
+                        help="the program to measure (default: build/keyloom)")
+    parser.add_argument("--variant", action="append", default=[], metavar="NAME:VAR=VALUE[,VAR=VALUE]",
+                        help="also measure Keyloom with these environment variables "
+                             "(e.g. software:QT_QUICK_BACKEND=software); may be repeated")
+    parser.add_argument("--peer", default="ckb-next", help="the peer's command (default: ckb-next)")
+    parser.add_argument("--no-peer", action="store_true", help="measure Keyloom only")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rss-after", type=float, default=4.0, help="seconds after exec (default 4)")
+    parser.add_argument("--idle-from", type=float, default=7.0,
+                        help="seconds after exec the idle window starts, once start-up "
+                             "animations are over (default 7)")
+    parser.add_argument("--idle", type=float, default=10.0, help="idle window in seconds (default 10)")
+    parser.add_argument("--timeout", type=float, default=30.0)
+    parser.add_argument("--user", default=None,
+                        help="run the programs as this user (default when root: nobody)")
+    parser.add_argument("--verbose", action="store_true", help="print every run's figures")
+    args = parser.parse_args()
+    args.idle_from = max(args.idle_from, args.rss_after)
+
+    keyloom = os.path.abspath(args.keyloom)
+    if not os.access(keyloom, os.X_OK):
+        sys.exit(f"perf: {keyloom} is not built")
+    programs = [Program("Keyloom", [keyloom])]
+    for spec in args.variant:
+        name, _, assignments = spec.partition(":")
+        env = dict(a.split("=", 1) for a in assignments.split(",") if a)
+        programs.append(Program(f"Keyloom {name}", [keyloom], env))
+    peer_path = None if args.no_peer else shutil.which(args.peer)
+    if peer_path:
+        programs.append(Program(os.path.basename(args.peer), [peer_path], is_peer=True))
+    elif not args.no_peer:
+        print(f"perf: {args.peer} is not installed; measuring Keyloom alone", file=sys.stderr)
+
+    user = None
+    user_name = args.user or ("nobody" if os.geteuid() == 0 else None)
+    if user_name and os.geteuid() == 0:
+        user = pwd.getpwnam(user_name)
+    home = tempfile.mkdtemp(prefix="keyloom-perf-")
+    if user:
+        os.chown(home, user.pw_uid, user.pw_gid)
+    runtime = os.path.join(home, "run")
+    os.mkdir(runtime, 0o700)
+    if user:
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+    # A fresh desktop-less session: nothing from the caller's settings or input methods.
+    base_env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home,
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "QT_QPA_PLATFORM": "xcb",
+        "LANG": "C.UTF-8",
+    }
+
+    server, display = start_xvfb("1920x1080x24")
+    x11 = None
+    try:
+        x11 = X11(display)
+        x11.park_pointer(1919, 1079)
+        results = {p.name: [] for p in programs}
+        for round_no in range(args.rounds):
+            order = programs[round_no % len(programs):] + programs[:round_no % len(programs)]
+            for program in order:
+                figures = run_once(program, x11, display, base_env, user, args)
+                results[program.name].append(figures)
+                if args.verbose:
+                    print(f"round {round_no + 1} {program.name}: " +
+                          ", ".join(f"{k} {v:.2f}" for k, v in figures.items()), file=sys.stderr)
+        print(f"Medians of {args.rounds} rounds, one Xvfb server, {os.cpu_count()} cores"
+              f" ({time.strftime('%Y-%m-%d %H:%M')}):\n")
+        print(table(programs, results, args))
+    finally:
+        if x11:
+            x11.close()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
