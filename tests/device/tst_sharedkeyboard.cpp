@@ -83,7 +83,7 @@ void tst_SharedKeyboard::busyKeyboardFailsInTime()
              keyloom::CrossProcessLock::Result::Taken);
 
     QByteArray half = patternBlock(3);
-    const auto issue = [&] {
+    const auto runCommands = [&] {
         uchar sens = 0, b1 = 0, b2 = 0, b3 = 0;
         if (commands == "read") {
             f.hid->hid_84H_GetButtonSensitivity(sens);
@@ -101,7 +101,7 @@ void tst_SharedKeyboard::busyKeyboardFailsInTime()
     };
     QElapsedTimer clock;
     clock.start();
-    issue();
+    runCommands();
     const qint64 waited = clock.elapsed();
     QCOMPARE(f.hid->keyboardBusyCount(), 1); // the operation gave up once, not per command
     QVERIFY2(waited >= Hid_Thread::keyboardLockWaitMs - 50, qPrintable(QString::number(waited)));
@@ -110,7 +110,7 @@ void tst_SharedKeyboard::busyKeyboardFailsInTime()
     QVERIFY(f.hid->isLinkFree());
 
     other.release();
-    issue();
+    runCommands();
     QCOMPARE(f.hid->keyboardBusyCount(), 1);
     QVERIFY(!f.reports({WireLog::Kind::FeatureOut}).isEmpty());
 }
