@@ -2,6 +2,7 @@
 
 #include "app/Widget.h"
 #include "controller/AppConfig.h"
+#include "controller/Documentation.h"
 #include "controller/myQQuickView.h"
 #include "platform/LowLevelHooks.h"
 
@@ -30,6 +31,7 @@ void Ui_Controler::setupUi(QWidget *window)
     view->setObjectName(QStringLiteral("ui_View"));
     view->setClearColor(Qt::transparent);
     view->setKeyCaptureQuery(&llhook::desktopKeyCapture);
+    view->setDocumentation(keyloom::documentationFile(QCoreApplication::applicationDirPath()));
     view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
 
     // Published only after loading: the scene uses them inside functions and handlers.

@@ -32,6 +32,7 @@ struct ControllerState
     quint16 firmwareVersion = 0;
     QStringList messageStrings;
     QStringList keyboardStrings; // the keyboard state's texts of the loaded language
+    QString captureUnavailableText; // the loaded language's, empty without one
     quint8 kbLayoutType = 0;
     quint8 maxMacro = 0;
     quint8 maxProfile = 0;

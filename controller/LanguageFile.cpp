@@ -43,6 +43,7 @@ LanguageFile LanguageFile::read(const QString &path)
         language.messages << text(file, QStringLiteral("msg/") + QString::number(m));
     for (const char *key : {"connected", "absent", "noAccess"})
         language.keyboardTexts << text(file, QStringLiteral("keyboard/") + QLatin1String(key));
+    language.captureUnavailable = text(file, QStringLiteral("capture/unavailable"));
     language.requiredCode = checkCode(sum);
     return language;
 }

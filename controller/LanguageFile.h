@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // One language file "i18n/lang_<code>.ini" as read for the interface: the font family and
-// the interface strings, the four warning texts, and whether its check code ("font/cs")
+// the interface strings, the four warning texts, the notice of the macro page, and whether its check code ("font/cs")
 // matches the strings. A missing file reads as an empty family, no strings and empty
 // messages, whose check code never matches.
 struct LanguageFile
@@ -17,6 +17,9 @@ struct LanguageFile
     // The frame's keyboard state, section [keyboard]: connected (%1: firmware version),
     // absent, noAccess; empty where the file has none.
     QStringList keyboardTexts;
+    // [capture] unavailable: the macro page's notice when no key capture is possible;
+    // empty where the file has none.
+    QString captureUnavailable;
     QString storedCode;   // "font/cs"
     QString requiredCode; // the check code of the strings read
     bool countInRange = true; // "font/total" lies in 0 .. maxStrings

@@ -98,6 +98,7 @@ QStringList Languages::getGlobalStrings(const QString &langCode)
     const LanguageFile language = LanguageFile::read(languagePath(langCode));
     m_state.messageStrings = language.messages;
     m_state.keyboardStrings = language.keyboardTexts;
+    m_state.captureUnavailableText = language.captureUnavailable;
     keyloom::stringsVerified = language.verified();
     return language.strings;
 }

@@ -1,5 +1,8 @@
 #include "controller/ModulesDir.h"
 
+#include <QDir>
+#include <QUrl>
+
 namespace keyloom {
 
 namespace {
@@ -23,6 +26,12 @@ void setModulesRoot(const QString &root)
 QString modulesPath(const QString &relative)
 {
     return rootStorage() + QLatin1Char('/') + relative;
+}
+
+QString modulesUrl()
+{
+    const QString folder = QDir(rootStorage()).absolutePath() + QLatin1Char('/');
+    return QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
 }
 
 } // namespace keyloom

@@ -13,4 +13,8 @@ void setModulesRoot(const QString &root);
 // modulesPath("setting/apConfig.bin") -> "<root>/setting/apConfig.bin"
 QString modulesPath(const QString &relative);
 
+// The root as an absolute, fully encoded "file:" URL ending in "/", for the interface's
+// pictures: whatever the folder is called and wherever it lies.
+QString modulesUrl();
+
 } // namespace keyloom

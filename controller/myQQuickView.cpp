@@ -1,5 +1,6 @@
 #include "controller/myQQuickView.h"
 
+#include "controller/Documentation.h"
 #include "controller/MacroEncoding.h"
 #include "controller/MacroUploader.h"
 #include "controller/ModulesDir.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -16,6 +18,9 @@ myQQuickView::myQQuickView(QWidget *parent)
     , m_sound(new SoundEffects(m_state, {}, this))
 {
     registerPreviewTypes();
+    // Before any scene loads: the skin pictures are addressed inside the data folder, which
+    // need not be called "modules" (--modules DIR).
+    rootContext()->setContextProperty(QStringLiteral("dataFolderUrl"), keyloom::modulesUrl());
 }
 
 myQQuickView::~myQQuickView() = default;
@@ -105,6 +110,11 @@ QString myQQuickView::getCustomFilePath()
         return path;
     m_state.prompts->warning(m_state.messageStrings.value(2), m_state.messageStrings.value(3) + path);
     return QString();
+}
+
+QString myQQuickView::logoLink(QString configured)
+{
+    return keyloom::logoTarget(configured, m_documentation);
 }
 
 ProfileService myQQuickView::profileService()
@@ -389,4 +399,12 @@ void myQQuickView::clearAllMedia()
 bool myQQuickView::keyCaptureAvailable()
 {
     return m_keyCaptureQuery && m_keyCaptureQuery();
+}
+
+QString myQQuickView::keyCaptureNotice()
+{
+    if (!m_state.captureUnavailableText.isEmpty())
+        return m_state.captureUnavailableText;
+    return QStringLiteral("NO KEY CAPTURE ON THIS DESKTOP: RECORDING AND THE KEY FIELD GET NO KEYS. "
+                          "MEMBERS OF THE GROUP input CAN RECORD (LOG IN AGAIN AFTER JOINING IT).");
 }

@@ -36,6 +36,9 @@ public:
     // Replaces the dialogs and warning boxes (tests script them).
     void setUserPrompts(std::unique_ptr<UserPrompts> prompts);
     void setKeyCaptureQuery(std::function<bool()> query) { m_keyCaptureQuery = std::move(query); }
+    // The README the logo opens in place of a placeholder address (empty: none); the
+    // program finds it beside itself (keyloom::documentationFile).
+    void setDocumentation(const QString &file) { m_documentation = file; }
 
     ControllerState &state() { return m_state; }
     bool isVirtualKeyboard() const;
@@ -64,6 +67,9 @@ public slots:
     bool getIsSkinShow();
     quint8 getMaxProfile();
     QString getCustomFilePath();
+    // The address the logo opens for the configured one: the documentation instead of a
+    // placeholder that leads nowhere (keyloom::logoTarget).
+    QString logoLink(QString configured);
 
     // Hardware definition and key codes.
     QVariantList loadHWDef();
@@ -134,6 +140,9 @@ public slots:
     // Answered by the query the program sets (the capture lives in a layer beside this
     // one); false without one.
     bool keyCaptureAvailable();
+    // What the macro page says when there is no capture, in the loaded language (English
+    // where the language file has no such text).
+    QString keyCaptureNotice();
 
 private:
     void invokeRoot(const char *function);
@@ -147,4 +156,5 @@ private:
     Languages m_languages{m_state};
     SoundEffects *m_sound; // child
     std::function<bool()> m_keyCaptureQuery;
+    QString m_documentation;
 };

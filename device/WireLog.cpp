@@ -41,9 +41,12 @@ void WireLog::record(Kind kind, const uchar *data, size_t length)
 QList<WireLog::Entry> WireLog::entries() const
 {
     std::unique_lock lock(m_lock);
-    // A list of its own: one that shared its buffer with the log would leave the writer's
-    // copy-on-write choice, made on other threads, to an unsynchronised reference count.
-    return QList<Entry>(m_entries.cbegin(), m_entries.cend());
+    // A copy of its own: a list sharing its buffer with m_entries would be detached on the
+    // caller's thread while a transfer appends on another, and Qt checks the sharing
+    // without ordering the two.
+    QList<Entry> copy = m_entries;
+    copy.detach();
+    return copy;
 }
 
 void WireLog::clear()

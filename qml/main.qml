@@ -44,8 +44,12 @@ Item {
     readonly property bool virtualKeyboardInUse: typeof ui_View !== "undefined" && ui_View !== null
                                                  && ui_View.virtualKeyboard === true
 
-    // Skin pictures: "file:modules/img/skin<N>/<path>", read from beside the executable.
-    readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
+    // Skin pictures: "<data folder>/img/skin<N>/<path>". The controller view publishes the
+    // data folder's address before the scene loads; a scene loaded elsewhere (the suites'
+    // own engines) reads "modules" in the current folder.
+    readonly property string modulesUrl: typeof dataFolderUrl === "string" && dataFolderUrl !== ""
+                                         ? dataFolderUrl : "file:modules/"
+    readonly property string skinPath: modulesUrl + "img/skin" + skin_No + "/"
     readonly property string img_background: skinPath + "background.png"
     readonly property string img_frameBackground: skinPath + "frame/frameBackground.png"
     readonly property string img_decoration1: skinPath + "frame/decoration1.png"
@@ -335,7 +339,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 ui_View.playMedia_Index(0x03)
-                Qt.openUrlExternally(mainIten.globalSetting_url)
+                Qt.openUrlExternally(ui_View.logoLink(mainIten.globalSetting_url))
             }
         }
     }
@@ -385,9 +389,10 @@ Item {
         }
     }
 
-    // The keyboard's state after the last device check, beside the virtual keyboard's mark
-    // when there is one: connected with its firmware, not connected (settings are only
-    // stored), or found but not accessible (how to give access).
+    // The keyboard's state after the last device check: connected with its firmware, not
+    // connected (settings are only stored), or found but not accessible (how to give access).
+    // It sits in the bottom bar right of the all-reset and all-save buttons, never over them;
+    // a long text wraps there and the mark grows upwards.
     readonly property bool keyboardStateKnown: typeof ui_View !== "undefined" && ui_View !== null
                                                && typeof ui_View.keyboardStateText === "string"
     Rectangle {
@@ -396,7 +401,8 @@ Item {
         readonly property int keyboardState: mainIten.keyboardStateKnown ? ui_View.keyboardState : -1
         z: 98
         visible: mainIten.keyboardStateKnown && keyboardStateText.text !== ""
-        x: virtualKeyboardMark.visible ? virtualKeyboardMark.x + virtualKeyboardMark.width + 6 : 14
+        readonly property real leftLimit: menu_Down.x + menu_Down.buttonsRight + 20
+        x: 1000 - 14 - width
         y: 600 - height - 12
         width: keyboardStateText.width + 12
         height: keyboardStateText.height + 6
@@ -407,7 +413,8 @@ Item {
             id: keyboardStateText
             objectName: "keyboardStateText"
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, 940 - keyboardStateMark.x)
+            width: Math.min(implicitWidth, 1000 - 14 - 12 - keyboardStateMark.leftLimit)
+            horizontalAlignment: Text.AlignRight
             wrapMode: Text.Wrap
             text: mainIten.keyboardStateKnown ? ui_View.keyboardStateText : ""
             font.bold: true

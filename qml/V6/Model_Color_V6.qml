@@ -71,7 +71,8 @@ Item {
             var at = 2 + i * 6
             var key = component.createObject(keyArea, {
                 x: Number(def[at]), y: Number(def[at + 1]), keyType: Number(def[at + 2]),
-                name: String(def[at + 3]), matrix: Number(def[at + 4]), swId: i, showFace: false
+                name: String(def[at + 3]), matrix: Number(def[at + 4]), swId: i, showFace: false,
+                skinPath: model_Color_V6.skinPath
             })
             if (key === null) {
                 console.log("Error creating key:", component.errorString())

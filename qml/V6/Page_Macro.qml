@@ -38,11 +38,23 @@ Item {
 
     function initUI() {
         refreshFiles()
+        checkCapture()
     }
 
     function translateStrings() {
         var list = mainIten.globalSetting_stringList
         contextMenu.items = menuStringIndexes.map(function (i) { return list[i] })
+        checkCapture()
+    }
+
+    // Without a way to see the desktop's keys, recording and the key field would wait for
+    // keys that never come: the page says so instead, and no recording starts (it would
+    // replace the file's actions with nothing). Asked again whenever the page shows or a
+    // recording is asked for, since a source can come (or go) while the program runs.
+    function checkCapture() {
+        if (typeof ui_View === "undefined" || ui_View === null)
+            return
+        captureNotice = ui_View.keyCaptureAvailable() ? "" : ui_View.keyCaptureNotice()
     }
 
     // The name of the chosen file, "" when none is chosen.
@@ -126,7 +138,8 @@ Item {
     }
 
     function startRecording() {
-        if (!fileChosen || recording)
+        checkCapture()
+        if (!fileChosen || recording || captureNotice !== "")
             return
         actionList.currentIndex = -1
         actionModel.clear()
@@ -250,6 +263,10 @@ Item {
     }
 
     Component.onCompleted: translateStrings()
+    onVisibleChanged: {
+        if (visible)
+            checkCapture()
+    }
 
     ListModel { id: fileModel }
     ListModel { id: actionModel }
@@ -269,6 +286,7 @@ Item {
 
     // File panel
     Image {
+        id: fileFrame
         x: 118
         y: 52
         source: mainIten.img_btnFileListFrame
@@ -297,6 +315,7 @@ Item {
 
     // Action panel
     Image {
+        id: actionFrame
         x: 467
         y: 52
         source: mainIten.img_btnFileListFrame
@@ -321,7 +340,7 @@ Item {
             objectName: "btnRecord"
             anchors.right: btnStop.left
             anchors.verticalCenter: parent.verticalCenter
-            enabled: page_Macro.fileChosen && !page_Macro.recording
+            enabled: page_Macro.fileChosen && !page_Macro.recording && page_Macro.captureNotice === ""
             source0: mainIten.img_record_0
             source1: mainIten.img_record_1
             onClicked: page_Macro.startRecording()
@@ -455,16 +474,18 @@ Item {
         }
     }
 
-    // When no key events can reach the program, the editor says so here.
+    // When no key events can reach the program, the page says so under both panels, wide
+    // enough for the longer languages at the larger text size.
     Text {
         id: captureNoticeText
         objectName: "captureNotice"
-        x: editor.x
-        y: editor.y + editor.height + 12
-        width: editor.width
+        x: fileFrame.x
+        y: fileFrame.y + fileFrame.height + 8
+        width: actionFrame.x + actionFrame.width - fileFrame.x
         visible: page_Macro.captureNotice !== ""
         text: page_Macro.captureNotice
         wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size
         color: mainIten.globalSetting_color

@@ -11,6 +11,9 @@ Item {
     signal btnTotalResetClicked
     signal btnTotalApplyClicked
 
+    // Where the buttons and their labels end: marks shown in the bar keep to the right of it.
+    readonly property real buttonsRight: applyLabel.x + applyLabel.width
+
     // The bar draws nothing that depends on the skin beyond its bound pictures.
     function setSkin() {
     }
@@ -36,6 +39,7 @@ Item {
     }
     Text {
         id: resetLabel
+        objectName: "totalResetLabel"
         x: btnReset.x + btnReset.width + 5
         anchors.verticalCenter: btnReset.verticalCenter
         text: mainIten.globalSetting_stringList[113]
@@ -58,6 +62,8 @@ Item {
         }
     }
     Text {
+        id: applyLabel
+        objectName: "totalApplyLabel"
         x: btnApply.x + btnApply.width + 5
         anchors.verticalCenter: btnApply.verticalCenter
         text: mainIten.globalSetting_stringList[114]

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sys/stat.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class tst_SingleInstance : public QObject
 {
@@ -24,9 +27,9 @@ private slots:
 
 private:
     QProcessEnvironment environment(const QTemporaryDir &dir) const;
-    // Waits (bounded) while process runs until runtimeDir holds `sockets` sockets, the
-    // newest not the one with inode `staleInode`.
-    static bool waitListening(QProcess &process, const QString &runtimeDir, int sockets = 1, ino_t staleInode = 0);
+    // Waits (bounded) while process runs until runtimeDir holds `sockets` sockets that all
+    // accept a connection (a socket file left by a killed start refuses one).
+    static bool waitListening(QProcess &process, const QString &runtimeDir, int sockets = 1);
 };
 
 QProcessEnvironment tst_SingleInstance::environment(const QTemporaryDir &dir) const
@@ -44,20 +47,32 @@ static QFileInfoList sockets(const QString &runtimeDir)
     return QDir(runtimeDir).entryInfoList({"*.socket"}, QDir::System);
 }
 
-static ino_t inode(const QString &path)
+// Whether a program listens on the socket file. Connecting and closing at once sends no
+// request, so the listener ignores it. (A file's inode tells nothing here: the file system
+// may give the new socket the number the removed one had.)
+static bool answers(const QString &path)
 {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
 }
 
-bool tst_SingleInstance::waitListening(QProcess &process, const QString &runtimeDir, int count, ino_t staleInode)
+bool tst_SingleInstance::waitListening(QProcess &process, const QString &runtimeDir, int count)
 {
     const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && process.state() == QProcess::Running) {
         const QFileInfoList found = sockets(runtimeDir);
         if (found.size() >= count
-            && std::none_of(found.begin(), found.end(),
-                            [staleInode](const QFileInfo &f) { return staleInode && inode(f.filePath()) == staleInode; }))
+            && std::all_of(found.begin(), found.end(), [](const QFileInfo &f) { return answers(f.filePath()); }))
             return true;
         process.waitForFinished(100);
     }
@@ -121,16 +136,17 @@ void tst_SingleInstance::secondStartRaisesFirst()
     QCOMPARE(log.count("a second start asked for the window"), 2);
 
     // Killed outright, the first leaves no lock: the next start is a first start again and
-    // replaces the dead one's socket.
-    const ino_t stale = inode(sockets(dir.filePath("run")).value(0).filePath());
-    QVERIFY(stale != 0);
+    // replaces the dead one's socket, which answers nobody until then.
     ::kill(pid_t(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(30000));
+    const QFileInfoList left = sockets(dir.filePath("run"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY(!answers(left.first().filePath()));
     QProcess next;
     next.setProcessEnvironment(environment(dir));
     next.start(KEYLOOM_PATH, arguments);
     QVERIFY(next.waitForStarted(60000));
-    QVERIFY(waitListening(next, dir.filePath("run"), 1, stale));
+    QVERIFY(waitListening(next, dir.filePath("run"), 1));
     QProcess another;
     another.setProcessEnvironment(environment(dir));
     another.start(KEYLOOM_PATH, arguments);

@@ -53,6 +53,27 @@ QObject *part(Widget &w, const char *name)
     return w.uiControler->view->rootObject()->findChild<QObject *>(QLatin1String(name));
 }
 
+QRectF sceneRect(QObject *object)
+{
+    const auto *item = qobject_cast<QQuickItem *>(object);
+    return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+}
+
+// The keyboard's mark lies inside the window and covers none of the bottom bar's buttons
+// and labels, whatever the length of its text.
+void verifyMarkLeavesBarFree(Widget &w)
+{
+    const QQuickItem *root = w.uiControler->view->rootObject();
+    const QRectF mark = sceneRect(part(w, "keyboardStateMark"));
+    QVERIFY2(QRectF(0, 0, root->width(), root->height()).contains(mark),
+             qPrintable(QString("mark at %1,%2 %3x%4").arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())));
+    for (const char *name : {"btnTotalReset", "totalResetLabel", "btnTotalApply", "totalApplyLabel"}) {
+        const QRectF covered = sceneRect(part(w, name));
+        QVERIFY2(!covered.isEmpty(), name);
+        QVERIFY2(!mark.intersects(covered), name);
+    }
+}
+
 } // namespace
 
 void tst_DeviceCheck::checkFindsKeyboardAndStartsReader()
@@ -320,6 +341,11 @@ void tst_DeviceCheck::keyboardStateFollowsChecks()
         QVERIFY(mark && mark->property("visible").toBool());
         QCOMPARE(part(w, "keyboardStateText")->property("text").toString(), text);
         QCOMPARE(mark->property("keyboardState").toInt(), state);
+        // The bottom bar has slid in by now.
+        QTRY_VERIFY(sceneRect(part(w, "btnTotalApply")).bottom() <= sceneRect(view.rootObject()).bottom());
+        verifyMarkLeavesBarFree(w);
+        if (QTest::currentTestFailed())
+            return;
 
         // The language's own text.
         QStringList strings;
@@ -329,6 +355,8 @@ void tst_DeviceCheck::keyboardStateFollowsChecks()
             QCOMPARE(view.property("keyboardStateText").toString(), QString("TASTATUR VERBUNDEN · FIRMWARE 01.05"));
         else
             QVERIFY(view.property("keyboardStateText").toString() != text);
+        QTRY_COMPARE(part(w, "keyboardStateText")->property("text").toString(), view.property("keyboardStateText").toString());
+        verifyMarkLeavesBarFree(w);
     }
     keyloom::setDeviceBackend(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "controller/DeviceSettings.h"
 #include "support/TestModules.h"
 
+#include <QTimer>
 #include <QtTest>
 
 class tst_Operations : public QObject
@@ -48,15 +49,22 @@ QList<uchar> opcodes(const LinkFixture &link)
 void tst_Operations::profileSwitchNeverSplitsKeyMatrix_data()
 {
     QTest::addColumn<bool>("channelBusy");
+    QTest::addColumn<bool>("afterFirstHalf");
     // Free: the matrix takes the channel at once; busy: it waits for a picture block still
     // being sent, processing events, and the switch comes from inside that wait.
-    QTest::newRow("channel free") << false;
-    QTest::newRow("channel busy") << true;
+    // The switch is asked for by the first event processed, or by the first one processed
+    // once the first half's command report is on the wire: the moment a link that takes
+    // the channel per half would let it in between.
+    QTest::newRow("channel free") << false << false;
+    QTest::newRow("channel busy") << true << false;
+    QTest::newRow("channel free, first half sent") << false << true;
+    QTest::newRow("channel busy, first half sent") << true << true;
 }
 
 void tst_Operations::profileSwitchNeverSplitsKeyMatrix()
 {
     QFETCH(bool, channelBusy);
+    QFETCH(bool, afterFirstHalf);
     TestModules modules;
     LinkFixture link;
     ControllerState state;
@@ -70,13 +78,22 @@ void tst_Operations::profileSwitchNeverSplitsKeyMatrix()
     }
     // The interface asks for profile 3 while the key matrix is on its way.
     bool switched = false;
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            settings.setCurrentProfile(3);
-            switched = true;
-        },
-        Qt::QueuedConnection);
+    const auto switchProfile = [&] {
+        settings.setCurrentProfile(3);
+        switched = true;
+    };
+    QTimer firstHalfSent;
+    firstHalfSent.setInterval(1);
+    connect(&firstHalfSent, &QTimer::timeout, this, [&] {
+        if (!opcodes(link).contains(0x0C))
+            return;
+        firstHalfSent.stop(); // before the switch: its own wait processes events too
+        switchProfile();
+    });
+    if (afterFirstHalf)
+        firstHalfSent.start();
+    else
+        QMetaObject::invokeMethod(this, switchProfile, Qt::QueuedConnection);
     const QVariantList matrix = matrixValues(7);
     settings.setKeyMatrix(matrix);
     QTRY_VERIFY(switched);

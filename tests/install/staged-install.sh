@@ -29,6 +29,14 @@ for f in bin/keyloom bin/keyloomctl share/keyloom/modules/setting/apConfigD.bin 
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/bin/modules" ] || fail "a data folder beside the installed program"
+# The README (which the logo opens) with every picture it shows, at the place it links.
+doc=$prefix/share/doc/keyloom
+[ -f "$doc/README.md" ] || fail "not installed: the README"
+grep -o 'docs/screenshots/[^)]*\.png' "$doc/README.md" | sort -u > "$work/pictures"
+[ -s "$work/pictures" ] || fail "the README shows no pictures"
+while read -r picture; do
+    [ -f "$doc/$picture" ] || fail "the README shows $picture, which is not installed beside it"
+done < "$work/pictures"
 
 factory=$prefix/share/keyloom/modules
 fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum) ; }

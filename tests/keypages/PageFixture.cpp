@@ -69,6 +69,7 @@ void PageFixture::reset(const QStringList &extraKeys)
     m_view = std::make_unique<myQQuickView>();
     m_view->state().deviceLink = m_hid.get();
     m_view->setEnableAudio(false);
+    setKeyCapture(true);
     // As the program's start-up does after its first device check.
     m_view->syncFW();
     m_log = {};
@@ -206,6 +207,33 @@ QVariantList PageFixture::storedKeyPair(int matrix)
 void PageFixture::setFileAnswers(const QStringList &answers)
 {
     m_view->setUserPrompts(std::make_unique<ScriptedPrompts>(answers, &m_log));
+}
+
+void PageFixture::setKeyCapture(bool available)
+{
+    m_view->setKeyCaptureQuery([available] { return available; });
+}
+
+QString PageFixture::languageText(const QString &code, const QString &key) const
+{
+    const QSettings file(m_modules->path(QStringLiteral("i18n/lang_%1.ini").arg(code)), QSettings::IniFormat);
+    return file.value(key).toString();
+}
+
+bool PageFixture::dropLanguageSection(const QString &code, const QString &section)
+{
+    const QString relative = QStringLiteral("i18n/lang_%1.ini").arg(code);
+    QStringList kept;
+    bool inSection = false;
+    bool dropped = false;
+    for (const QString &line : QString::fromUtf8(m_modules->read(relative)).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inSection = line == QLatin1Char('[') + section + QLatin1Char(']');
+        dropped = dropped || inSection;
+        if (!inSection)
+            kept << line;
+    }
+    return dropped && m_modules->write(relative, kept.join(QLatin1Char('\n')).toUtf8());
 }
 
 QString PageFixture::modulesPath() const

@@ -58,6 +58,13 @@ public:
     Q_INVOKABLE void setFileAnswers(const QStringList &answers);
     Q_INVOKABLE QStringList fileDialogs() const { return m_log.fileDialogCaptions; }
     Q_INVOKABLE QString modulesPath() const;
+    // Whether the controller reports key capture, as the program's input hooks answer it
+    // (reset() makes it available: the suites deliver keys as the hooks would).
+    Q_INVOKABLE void setKeyCapture(bool available);
+    // A text of the copied language file "i18n/lang_<code>.ini" ("section/key"), and the
+    // file without one of its sections.
+    Q_INVOKABLE QString languageText(const QString &code, const QString &key) const;
+    Q_INVOKABLE bool dropLanguageSection(const QString &code, const QString &section);
 
 private:
     void tearDown();

@@ -28,13 +28,16 @@ Item {
         }
 
         // The macro folder holds "First" (slot 5, three lines), "Second" (slot 20, empty)
-        // and "Third" (slot 63, one line).
-        function start() {
+        // and "Third" (slot 63, one line). prepare, if given, changes the fixture before the
+        // interface starts.
+        function start(prepare) {
             fixture.reset()
             fixture.clearMacros()
             fixture.writeMacro("First", 5, 1, threeLines)
             fixture.writeMacro("Second", 20, 1, [])
             fixture.writeMacro("Third", 63, 1, ["B    [Down]"])
+            if (prepare)
+                prepare()
             compare(testRoot.shellComponent.status, Component.Ready, testRoot.shellComponent.errorString())
             root = createTemporaryObject(testRoot.shellComponent, testRoot)
             verify(root)
@@ -151,6 +154,91 @@ Item {
             // Keys after the stop are not recorded.
             key(true, 0x05)
             compare(page.actionModel.count, 4)
+        }
+
+        // The language as the settings page's list chooses it.
+        function chooseLanguage(code) {
+            var settings = part("page_Globalsetting")
+            var languages = part("languageList").model
+            for (var i = 0; i < languages.count; ++i) {
+                if (languages.get(i).code === code) {
+                    settings.setLanguage(i)
+                    return
+                }
+            }
+            fail("no language " + code)
+        }
+
+        // Where no key typed on the desktop can reach the program, the page says so in the
+        // chosen language (English where the language file has no such text) and starts no
+        // recording, which would replace the file's actions with nothing.
+        function test_captureNotice_data() {
+            return [
+                { tag: "capture", capture: true, language: "031000", drop: false },
+                { tag: "no capture, English", capture: false, language: "031000", drop: false },
+                { tag: "no capture, German", capture: false, language: "042000", drop: false },
+                { tag: "no capture, Chinese (Traditional)", capture: false, language: "025208", drop: false },
+                { tag: "no capture, a language file without the notice", capture: false, language: "037000",
+                  drop: true },
+            ]
+        }
+
+        function test_captureNotice(data) {
+            start(function () {
+                fixture.setKeyCapture(data.capture)
+                if (data.drop)
+                    verify(fixture.dropLanguageSection(data.language, "capture"))
+            })
+            chooseLanguage(data.language)
+            var expected = ""
+            if (!data.capture) {
+                expected = fixture.languageText(data.drop ? "031000" : data.language, "capture/unavailable")
+                verify(expected.length > 0)
+                if (data.language !== "031000" && !data.drop)
+                    verify(expected !== fixture.languageText("031000", "capture/unavailable"))
+            }
+            compare(page.captureNotice, expected)
+            var notice = part("captureNotice")
+            compare(notice.visible, !data.capture)
+            compare(notice.text, expected)
+
+            chooseFile(0)
+            compare(part("btnRecord").enabled, data.capture)
+            mouseClick(part("btnRecord"))
+            page.startRecording() // as any other caller would
+            compare(page.recording, data.capture)
+            key(true, 0x04)
+            key(false, 0x04)
+            if (data.capture) {
+                mouseClick(part("btnStop"))
+                compare(fixture.macroLines("First"), ["A    [Down]", "A      [Up]"])
+            } else {
+                compare(shownLines(), threeLines)
+                compare(fixture.macroLines("First"), threeLines)
+                compare(fixture.commands(), [])
+            }
+        }
+
+        // A source that appears while the program runs (a keyboard readable after a new
+        // login, say) is seen when the page shows again; the notice goes and recording works.
+        function test_captureComesBack() {
+            start(function () { fixture.setKeyCapture(false) })
+            verify(part("captureNotice").visible)
+            fixture.setKeyCapture(true)
+            mouseClick(part("fnEntry0"))
+            tryCompare(part("pageArea"), "currentPage", 0)
+            tryCompare(part("pageArea"), "sliding", false)
+            mouseClick(part("fnEntry1"))
+            tryCompare(part("pageArea"), "currentPage", 1)
+            tryCompare(part("pageArea"), "sliding", false)
+            compare(page.captureNotice, "")
+            verify(!part("captureNotice").visible)
+            chooseFile(0)
+            mouseClick(part("btnRecord"))
+            verify(page.recording)
+            key(true, 0x05)
+            mouseClick(part("btnStop"))
+            compare(fixture.macroLines("First"), ["B    [Down]"])
         }
 
         // Saving a macro of any of the keyboard's 64 slots sends it again.

@@ -18,13 +18,12 @@ TestCase {
         return item
     }
 
-    // Every test starts from the factory: the keyboard's settings and all profile files
-    // (one controller serves all tests of a file).
+    // Every test starts from the factory: the keyboard's settings and the profile file
+    // (one controller serves all tests of a file; they all work in profile 0).
     function resetAll() {
         wire.resetKeyboard()
-        for (var i = 0; i < ui_View.getMaxProfile(); ++i)
-            ui_View.resetProfile(i)
         compare(ui_View.ui_A1H_GetCurrentProfile(), 0)
+        ui_View.resetProfile(0)
     }
 
     // The shell after start-up with animations at 10 ms, showing page `page` (-1: none),

@@ -29,6 +29,8 @@ struct Rig : QObject
     Rig()
     {
         view.state().deviceLink = link.hid.get();
+        // Clicks make no sound here: the suites are about pages and bytes.
+        view.setEnableAudio(false);
     }
 };
 

@@ -143,6 +143,12 @@ void RecordingView::onYChanged(int y)
     record(QStringLiteral("onYChanged(%1)").arg(y));
 }
 
+QString RecordingView::logoLink(const QString &configured)
+{
+    record(QStringLiteral("logoLink(%1)").arg(configured));
+    return m_logoTarget.isEmpty() ? configured : m_logoTarget;
+}
+
 void RecordingView::openUrl(const QUrl &url)
 {
     record(QStringLiteral("openUrl(%1)").arg(url.toString()));

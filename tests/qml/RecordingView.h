@@ -18,6 +18,8 @@ class RecordingView : public QObject
     Q_PROPERTY(QStringList usbCode MEMBER m_usbCode)
     Q_PROPERTY(int maxProfile MEMBER m_maxProfile)
     Q_PROPERTY(int currentProfile MEMBER m_currentProfile)
+    // What logoLink answers; empty: the address it was given.
+    Q_PROPERTY(QString logoTarget MEMBER m_logoTarget)
 public:
     using QObject::QObject;
 
@@ -66,6 +68,8 @@ public slots:
     void onXChanged(int x);
     void onYChanged(int y);
 
+    QString logoLink(const QString &configured);
+
     // The desktop's URL handler while the suites run: no browser is started.
     void openUrl(const QUrl &url);
 
@@ -85,4 +89,5 @@ private:
     QStringList m_usbCode;
     int m_maxProfile = 4;
     int m_currentProfile = 0;
+    QString m_logoTarget;
 };

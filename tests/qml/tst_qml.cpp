@@ -29,9 +29,11 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("ui_Ctl"), recorder);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), recorder, "openUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), recorder, "openUrl");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), recorder, "openUrl");
         connect(engine, &QObject::destroyed, [] {
             QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
             QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         });
     }
 };

@@ -58,6 +58,7 @@ Item {
         }
 
         function init() {
+            ui_View.logoTarget = ""
             spy.signalName = ""
             spy.target = null
             spy.clear()
@@ -398,10 +399,22 @@ Item {
             compare(ui_View.calls.slice(0, 2), ["onXChanged(10)", "onYChanged(-5)"])
         }
 
-        function test_logoOpensWebAddress() {
+        // The controller chooses what the logo opens for the configured address; the shell
+        // opens that.
+        function test_logoOpensWebAddress_data() {
+            return [
+                { tag: "the configured address", target: "", opened: null },
+                { tag: "the controller's choice", target: "file:///usr/share/doc/keyloom/README.md",
+                  opened: "file:///usr/share/doc/keyloom/README.md" },
+            ]
+        }
+        function test_logoOpensWebAddress(data) {
+            ui_View.logoTarget = data.target
             startShell()
             mouseClick(part("logo"))
-            compare(ui_View.calls, ["playMedia_Index(3)", "openUrl(" + root.globalSetting_url + ")"])
+            var opened = data.opened === null ? root.globalSetting_url : data.opened
+            compare(ui_View.calls, ["playMedia_Index(3)", "logoLink(" + root.globalSetting_url + ")",
+                                    "openUrl(" + opened + ")"])
         }
 
         function test_keyEventsReachTheModel() {

@@ -181,6 +181,20 @@ LANGUAGES = [
     ]),
 ]
 
+# [capture] unavailable: the macro page's notice when no key typed on the desktop can reach
+# the program (recording and the key field then get nothing).
+CAPTURE_UNAVAILABLE = {
+    "031000": "NO KEY CAPTURE ON THIS DESKTOP: RECORDING AND THE KEY FIELD GET NO KEYS. "
+              "MEMBERS OF THE GROUP input CAN RECORD (LOG IN AGAIN AFTER JOINING IT).",
+    "042000": "KEINE TASTENERFASSUNG AUF DIESEM DESKTOP: AUFNAHME UND TASTENFELD ERHALTEN KEINE TASTEN. "
+              "MITGLIEDER DER GRUPPE input KÖNNEN AUFNEHMEN (NACH DEM BEITRITT NEU ANMELDEN).",
+    "037000": "AUCUNE CAPTURE DES TOUCHES SUR CE BUREAU : L'ENREGISTREMENT ET LE CHAMP DE TOUCHE "
+              "NE REÇOIVENT RIEN. LES MEMBRES DU GROUPE input PEUVENT ENREGISTRER "
+              "(RECONNECTEZ-VOUS APRÈS L'AVOIR REJOINT).",
+    "025044": "此桌面无法捕获按键：录制和按键框收不到任何按键。input 组的成员可以录制（加入该组后请重新登录）。",
+    "025208": "此桌面無法擷取按鍵：錄製和按鍵欄收不到任何按鍵。input 群組的成員可以錄製（加入該群組後請重新登入）。",
+}
+
 
 def utf16_length(text):
     return len(text.encode("utf-16-le")) // 2
@@ -209,11 +223,20 @@ def write(path, family, strings, messages, keyboard):
         f.write("\n".join(lines) + "\n")
 
 
+# A section of named texts after the others; the check code covers only [strings].
+def append_section(path, name, texts):
+    lines = ["", "[%s]" % name] + ["%s=%s" % (key, quoted(text)) for key, text in texts.items()]
+    with open(path, "a", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "i18n")
     os.makedirs(folder, exist_ok=True)
     for code, family, strings, messages, keyboard in LANGUAGES:
-        write(os.path.join(folder, "lang_%s.ini" % code), family, strings, messages, keyboard)
+        path = os.path.join(folder, "lang_%s.ini" % code)
+        write(path, family, strings, messages, keyboard)
+        append_section(path, "capture", {"unavailable": CAPTURE_UNAVAILABLE[code]})
 
 
 if __name__ == "__main__":

@@ -2,20 +2,27 @@
 // the window in these states per skin: after start-up, with the profile context menu open,
 // with the global settings page open, on the key assignment page with a media function on
 // key "1", on the macro page while a recording runs, the colour page running an effect,
-// the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
+// the same page where no key capture is possible (macro-no-capture.png, not shown in the
+// README), the colour page in the middle of a painting drag, and the backlight page; then, in skin 1,
 // the main window and the settings page in every installed language (main-<code>.png,
-// settings-<code>.png). The stored configuration is read as at every start; the skin and
-// the language are then chosen as the settings page chooses them, and nothing is saved.
+// settings-<code>.png). After start-up it also saves the foot of the window, where the frame
+// marks the keyboard's state: with --virtual-keyboard once connected, once unplugged and once
+// with an open that fails (keyboard-virtual-<state>.png, the virtual mark beside it),
+// otherwise as this machine's keyboard is (keyboard-<state>.png). The stored configuration
+// is read as at every start; the skin and the language are then chosen as the settings page
+// chooses them, and nothing is saved.
 // Usage: keyloom-screenshots [--virtual-keyboard] <output folder>
 
 #include "app/Ui_Controler.h"
 #include "app/Widget.h"
+#include "controller/KeyboardStatus.h"
 #include "controller/myQQuickView.h"
 #include "device/DeviceBackend.h"
+#include "device/VirtualKeyboard.h"
+#include "tools/common/WindowTools.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QThread>
@@ -78,6 +85,15 @@ void shootPages(myQQuickView *view, QQuickItem *root, const QString &prefix)
     }
     settle(300);
     shoot(view, prefix + QStringLiteral("macro.png"));
+
+    // The recording is dropped unstored; then the page as a desktop without capture shows it.
+    macro->setProperty("recording", false);
+    callQml(macro, "loadActions");
+    view->setKeyCaptureQuery([] { return false; });
+    callQml(macro, "checkCapture");
+    settle(300);
+    shoot(view, prefix + QStringLiteral("macro-no-capture.png"));
+    view->setKeyCaptureQuery([] { return true; });
 }
 
 bool shoot(myQQuickView *view, const QString &file)
@@ -91,6 +107,64 @@ bool shoot(myQQuickView *view, const QString &file)
     return true;
 }
 
+// The window's lowest strip, where the frame's marks sit.
+bool shootFoot(myQQuickView *view, const QString &file)
+{
+    constexpr int footHeight = 64;
+    const QImage image = view->grabFramebuffer();
+    const QImage foot = image.copy(0, image.height() - footHeight, image.width(), footHeight);
+    if (!foot.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+const char *stateName(int state)
+{
+    switch (keyloom::KeyboardStatus(state)) {
+    case keyloom::KeyboardStatus::Connected:
+        return "connected";
+    case keyloom::KeyboardStatus::NoAccess:
+        return "no-access";
+    case keyloom::KeyboardStatus::NotConnected:
+        break;
+    }
+    return "absent";
+}
+
+// The keyboard's mark after a device check in each state the virtual keyboard can show, or
+// in the real keyboard's state; a virtual keyboard is left connected, as it was.
+bool shootKeyboardStates(Widget &window, myQQuickView *view, const QString &prefix)
+{
+    const std::shared_ptr<VirtualKeyboard> keyboard = keyloom::virtualKeyboard();
+    if (!keyboard) {
+        window.checkDevice();
+        settle(300);
+        return shootFoot(view, prefix + QStringLiteral("keyboard-%1.png").arg(stateName(view->keyboardState())));
+    }
+    struct Fault
+    {
+        bool unplugged;
+        int failingOpens;
+    };
+    bool ok = true;
+    for (const Fault fault : {Fault{false, 0}, Fault{true, 0}, Fault{false, -1}}) {
+        keyboard->setUnplugged(fault.unplugged);
+        keyboard->failOpens(fault.failingOpens);
+        window.checkDevice();
+        settle(300);
+        ok = shootFoot(view, prefix + QStringLiteral("keyboard-virtual-%1.png").arg(stateName(view->keyboardState())))
+             && ok;
+    }
+    keyboard->setUnplugged(false);
+    keyboard->failOpens(0);
+    window.checkDevice();
+    settle(300);
+    return ok;
+}
+
 QObject *child(QQuickItem *root, const char *name)
 {
     return root->findChild<QObject *>(QString::fromLatin1(name));
@@ -101,14 +175,6 @@ void showPage(QQuickItem *root, int page)
     if (QObject *area = child(root, "pageArea"))
         QMetaObject::invokeMethod(area, "show", Q_ARG(QVariant, page));
     settle(400);
-}
-
-// A real mouse event on the view, at a point of the window.
-void mouse(myQQuickView *view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, view->mapToGlobal(at.toPoint()), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
 }
 
 // The colour page running the wave effect, then painting user picture 1: a drag in
@@ -138,14 +204,14 @@ bool shootColourPage(myQQuickView *view, QQuickItem *root, const QString &prefix
     settle(300);
     const QPointF from = area->mapToScene(QPointF(150, 95));
     const QPointF to = area->mapToScene(QPointF(330, 165));
-    mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    keyloom::tools::sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
     for (int step = 1; step <= 8; ++step) {
-        mouse(view, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
+        keyloom::tools::sendMouse(view, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
         settle(20);
     }
     settle(200);
     const bool ok = shoot(view, prefix + QStringLiteral("colour-painting.png"));
-    mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    keyloom::tools::sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
     settle(200);
     return ok;
 }
@@ -156,12 +222,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
-    keyloom::DeviceOptions device;
-    QString error;
-    if (!keyloom::DeviceOptions::take(arguments, device, error) || !keyloom::selectDeviceBackend(device, error)) {
-        std::fprintf(stderr, "keyloom-screenshots: %s\n", qPrintable(error));
+    if (!keyloom::tools::selectDevice(arguments, "keyloom-screenshots"))
         return 2;
-    }
     if (arguments.size() != 2) {
         std::fprintf(stderr, "usage: keyloom-screenshots [--virtual-keyboard] <output folder>\n");
         return 2;
@@ -175,6 +237,8 @@ int main(int argc, char *argv[])
         Widget window;
         window.checkDevice();
         myQQuickView *view = window.uiControler->view;
+        // Keys are played into the pages as the input hooks would deliver them.
+        view->setKeyCaptureQuery([] { return true; });
         QQuickItem *root = view->rootObject();
         if (!root)
             return 1;
@@ -194,7 +258,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(settings, "chooseColor", Q_ARG(QVariant, skin == 2 ? 2 : 0));
         settle(4500);
         const QString prefix = out + QStringLiteral("/skin%1-").arg(skin);
-        if (!shoot(view, prefix + QStringLiteral("startup.png")))
+        if (!shoot(view, prefix + QStringLiteral("startup.png")) || !shootKeyboardStates(window, view, prefix))
             return 1;
 
         // The context menu of the second profile entry, as a right click at (30, 12) opens it.

@@ -1,0 +1,129 @@
+// Runs the program's window on the colour page and prints the process CPU time, as a
+// percentage of one core, in four states measured in turn in every round: the page on show
+// with effect 0 at its slowest, the row sweep (0x02) at the fastest speed, a user picture
+// at rest, and a painting drag sweeping over the keyboard picture (a mouse move every 16 ms,
+// as a hand on a 60 Hz mouse). The drag is compared with the fastest effect of the same run.
+// Every figure is the median of several rounds.
+//
+// Usage: paintbench [--virtual-keyboard] [--seconds S] [--rounds N]
+// Run it under X (xvfb-run -a ./build/paintbench).
+
+#include "app/SceneGraphBackend.h"
+#include "app/Ui_Controler.h"
+#include "app/Widget.h"
+#include "controller/myQQuickView.h"
+#include "device/DeviceBackend.h"
+#include "tools/common/WindowTools.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace keyloom::tools;
+
+// Runs the event loop for ms milliseconds; every 16 ms calls step (if given).
+template <typename Step>
+double cpuPercentDuring(int ms, Step step)
+{
+    QElapsedTimer wall;
+    const double cpu0 = processCpuSeconds();
+    wall.start();
+    qint64 next = 0;
+    int n = 0;
+    while (wall.elapsed() < ms) {
+        if (wall.elapsed() >= next) {
+            step(n++);
+            next += 16;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
+        QThread::msleep(1);
+    }
+    return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    if (!keyloom::tools::selectDevice(arguments, "paintbench"))
+        return 2;
+    int seconds = 3;
+    int rounds = 5;
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--seconds"))
+            seconds = std::max(1, arguments.at(i + 1).toInt());
+        else if (arguments.at(i) == QLatin1String("--rounds"))
+            rounds = std::max(1, arguments.at(i + 1).toInt());
+    }
+    keyloom::chooseSceneGraphBackend();
+    const QString filePath = QCoreApplication::applicationFilePath();
+    QDir::setCurrent(filePath.left(filePath.lastIndexOf(QLatin1Char('/'))));
+
+    Widget window;
+    window.checkDevice();
+    myQQuickView *view = window.uiControler->view;
+    QQuickItem *root = view->rootObject();
+    if (!root)
+        return 1;
+    if (QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting")))
+        settings->setProperty("_AnimationSpeed", 10);
+    window.showNormal();
+    window.beginStartup();
+    cpuPercentDuring(1500, [](int) {});
+    QObject *area = root->findChild<QObject *>(QStringLiteral("pageArea"));
+    QObject *page = root->findChild<QObject *>(QStringLiteral("page_Color"));
+    if (!area || !page)
+        return 1;
+    QMetaObject::invokeMethod(area, "show", Q_ARG(QVariant, 2));
+    cpuPercentDuring(500, [](int) {});
+    auto *paint = root->findChild<QQuickItem *>(QStringLiteral("paintArea"));
+    if (!paint)
+        return 1;
+
+    const int ms = seconds * 1000;
+    auto play = [&](int category, int choice, int speed) {
+        page->setProperty("category", category);
+        page->setProperty(category == 0 ? "picture" : "effect", choice);
+        page->setProperty("speedLevel", speed);
+        page->setProperty("brightnessLevel", 7);
+        QMetaObject::invokeMethod(page, "playEffect", Q_ARG(QVariant, true));
+    };
+    // Back and forth over most of the keyboard picture, 60 moves a second.
+    const QPointF from = paint->mapToScene(QPointF(40, 40));
+    const QPointF to = paint->mapToScene(QPointF(560, 200));
+    auto dragStep = [&](int n) {
+        const double t = (n % 120) < 60 ? (n % 60) / 60.0 : 1.0 - (n % 60) / 60.0;
+        sendMouse(view, QEvent::MouseMove, from + (to - from) * t, Qt::LeftButton);
+    };
+
+    QList<double> idle, effect, rest, painting;
+    for (int round = 0; round < rounds; ++round) {
+        play(1, 0, 1);
+        idle << cpuPercentDuring(ms, [](int) {});
+        play(1, 2, 7);
+        effect << cpuPercentDuring(ms, [](int) {});
+        // Painting needs the painting category; user picture 1 is on show.
+        play(0, 0, 7);
+        rest << cpuPercentDuring(ms, [](int) {});
+        sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        painting << cpuPercentDuring(ms, dragStep);
+        sendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
+    }
+    std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians)\n", rounds, seconds);
+    std::printf("  page on show, effect 0 slowest   %6.1f\n", median(idle));
+    std::printf("  row sweep (0x02), fastest        %6.1f\n", median(effect));
+    std::printf("  user picture at rest             %6.1f\n", median(rest));
+    std::printf("  user picture, painting drag      %6.1f\n", median(painting));
+    std::printf("  drag / row sweep                 %6.2f\n",
+                median(effect) > 0 ? median(painting) / median(effect) : 0.0);
+    return 0;
+}
