@@ -24,6 +24,7 @@ import ctypes
 import ctypes.util
 import os
 import pwd
+import re
 import shutil
 import signal
 import statistics
@@ -223,17 +224,52 @@ def all_switches(pid):
 # ---- one run ---------------------------------------------------------------------------------
 
 class Program:
-    def __init__(self, name, argv, env=None, cwd=None, is_peer=False):
+    def __init__(self, name, argv, env=None, cwd=None, is_peer=False, sound=None):
         self.name = name
         self.argv = argv
         self.env = env or {}
         self.cwd = cwd
         self.is_peer = is_peer
+        self.sound = sound  # Keyloom's stored sound switch: True, False, or None (as found)
+        self.home = None
+        self.click = []  # (x, y) in the window, clicked in turn from --click-at s after exec
+
+
+PARKED = (1919, 1079)  # the pointer's place, outside every window
+SOUND_ENTRY = 2  # position of the sound switch in the configuration list (0 = on, 1 = off)
+
+
+def store_sound(program, user):
+    """Writes the sound switch into the user's own configuration file before a start, as the
+    settings page stores it; the factory copy beside the program is the starting point."""
+    if program.sound is None:
+        return
+    folder = os.path.join(program.home, ".local", "share", "keyloom", "modules", "setting")
+    target = os.path.join(folder, "apConfig.bin")
+    source = target if os.path.exists(target) else os.path.join(
+        os.path.dirname(program.argv[0]), "modules", "setting", "apConfig.bin")
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    line = f"{SOUND_ENTRY}={0 if program.sound else 1}"
+    text, count = re.subn(rf"(?m)^{SOUND_ENTRY}=.*$", line, text)
+    if count != 1:
+        raise RuntimeError(f"{source}: no entry {SOUND_ENTRY} to set the sound switch")
+    os.makedirs(folder, exist_ok=True)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text)
+    if user:
+        for top, dirs, files in os.walk(program.home):
+            for name in dirs + files:
+                os.chown(os.path.join(top, name), user.pw_uid, user.pw_gid)
 
 
 def run_once(program, x11, display, base_env, user, args):
     env = dict(base_env)
     env.update(program.env)
+    # Each program keeps its own home across rounds, as a user's would.
+    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        env[name] = env[name].replace(base_env["HOME"], program.home, 1)
+    store_sound(program, user)
     env["DISPLAY"] = display
     preexec = None
     if user is not None:
@@ -270,6 +306,13 @@ def run_once(program, x11, display, base_env, user, args):
             if proc.poll() is not None:
                 raise RuntimeError(f"{program.name} ended early (exit code {proc.returncode})")
 
+        if program.click:
+            wait_until(args.click_at)
+            for x, y in program.click:
+                subprocess.run(["xdotool", "mousemove", "--window", str(window[0]), str(x), str(y),
+                                "click", "1"], env=env, check=True)
+                time.sleep(1.0)  # the page slides in before the next click
+            x11.park_pointer(*PARKED)
         wait_until(args.rss_after)
         result["rss"] = rss_mb(proc.pid)
         wait_until(args.idle_from)
@@ -359,6 +402,19 @@ def main():
     parser.add_argument("--variant", action="append", default=[], metavar="NAME:VAR=VALUE[,VAR=VALUE]",
                         help="also measure Keyloom with these environment variables "
                              "(e.g. software:QT_QUICK_BACKEND=software); may be repeated")
+    parser.add_argument("--sound-on", action="store_true",
+                        help="also measure Keyloom with the stored sound switch on "
+                             "(Keyloom itself runs with it off)")
+    parser.add_argument("--baseline", metavar="PROGRAM",
+                        help="also measure this other Keyloom build (e.g. a copy of the build "
+                             "before a change), with the same settings, in the same rounds")
+    parser.add_argument("--open", action="append", default=[], metavar="NAME:X,Y[+X,Y...]",
+                        help="also measure Keyloom on a virtual keyboard with clicks at X,Y "
+                             "of its window from --click-at s after exec, 1 s apart (e.g. a "
+                             "page's button), so the idle window shows that page; may be "
+                             "repeated")
+    parser.add_argument("--click-at", type=float, default=4.0,
+                        help="seconds after exec for --open's click (default 4)")
     parser.add_argument("--peer", default="ckb-next", help="the peer's command (default: ckb-next)")
     parser.add_argument("--no-peer", action="store_true", help="measure Keyloom only")
     parser.add_argument("--rounds", type=int, default=5)
@@ -372,16 +428,31 @@ def main():
                         help="run the programs as this user (default when root: nobody)")
     parser.add_argument("--verbose", action="store_true", help="print every run's figures")
     args = parser.parse_args()
-    args.idle_from = max(args.idle_from, args.rss_after)
+    args.idle_from = max(args.idle_from, args.rss_after, args.click_at + 1 + max((len(p.partition(':')[2].split('+')) for p in args.open), default=0))
 
     keyloom = os.path.abspath(args.keyloom)
     if not os.access(keyloom, os.X_OK):
         sys.exit(f"perf: {keyloom} is not built")
-    programs = [Program("Keyloom", [keyloom])]
-    for spec in args.variant:
-        name, _, assignments = spec.partition(":")
-        env = dict(a.split("=", 1) for a in assignments.split(",") if a)
-        programs.append(Program(f"Keyloom {name}", [keyloom], env))
+    builds = [("Keyloom", keyloom)]
+    if args.baseline:
+        baseline = os.path.abspath(args.baseline)
+        if not os.access(baseline, os.X_OK):
+            sys.exit(f"perf: {baseline} is not built")
+        builds.append(("baseline", baseline))
+    programs = []
+    for build_name, path in builds:
+        programs.append(Program(build_name, [path], sound=False))
+        if args.sound_on:
+            programs.append(Program(f"{build_name}, sound on", [path], sound=True))
+        for spec in args.variant:
+            name, _, assignments = spec.partition(":")
+            env = dict(a.split("=", 1) for a in assignments.split(",") if a)
+            programs.append(Program(f"{build_name} {name}", [path], env, sound=False))
+        for option in args.open:
+            name, _, place = option.partition(":")
+            program = Program(f"{build_name} {name}", [path, "--virtual-keyboard"], sound=False)
+            program.click = [tuple(int(v) for v in point.split(",")) for point in place.split("+")]
+            programs.append(program)
     peer_path = None if args.no_peer else shutil.which(args.peer)
     if peer_path:
         programs.append(Program(os.path.basename(args.peer), [peer_path], is_peer=True))
@@ -395,6 +466,11 @@ def main():
     home = tempfile.mkdtemp(prefix="keyloom-perf-")
     if user:
         os.chown(home, user.pw_uid, user.pw_gid)
+    for number, program in enumerate(programs):
+        program.home = os.path.join(home, f"home{number}")
+        os.mkdir(program.home)
+        if user:
+            os.chown(program.home, user.pw_uid, user.pw_gid)
     runtime = os.path.join(home, "run")
     os.mkdir(runtime, 0o700)
     if user:
@@ -406,6 +482,7 @@ def main():
         "XDG_RUNTIME_DIR": runtime,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
         "QT_QPA_PLATFORM": "xcb",
         "LANG": "C.UTF-8",
     }
@@ -414,7 +491,7 @@ def main():
     x11 = None
     try:
         x11 = X11(display)
-        x11.park_pointer(1919, 1079)
+        x11.park_pointer(*PARKED)
         results = {p.name: [] for p in programs}
         for round_no in range(args.rounds):
             order = programs[round_no % len(programs):] + programs[:round_no % len(programs)]
