@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/CrossProcessLock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -39,4 +41,12 @@ public:
     // From another thread: the read waiting on handle returns 0 at once; when none waits,
     // the next one does. Lets the reader stop without waiting out its read.
     virtual void wake(HidHandle *handle) = 0;
+    // The file whose lock every process shares while it talks to the interface at path, so
+    // that two programs never interleave their reports; empty when the backend cannot be
+    // reached from another process.
+    virtual keyloom::LockFile lockFile(const QByteArray &path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
 };

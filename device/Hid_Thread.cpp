@@ -193,14 +193,63 @@ bool Hid_Thread::transfer(Command &command, bool query)
     const TransferGate gate = transferGate.load();
     if ((gate && !gate()) || !dataFits(did, command.length))
         return false;
+    if (!takeKeyboard(did, command.report[keyloom::protocol::opcodeByte]))
+        return false;
     // hidraw queues input reports per open file and drops them on close: the answer's
     // data reports must be read on the handle that sent the command.
-    HidHandle *handle = openCommandInterface(did);
-    if (!handle)
-        return false;
-    const bool ok = query ? queryOn(handle, did, command) : sendOn(handle, did, command);
-    closeCommandHandle();
+    bool ok = false;
+    if (HidHandle *handle = openCommandInterface(did)) {
+        ok = query ? queryOn(handle, did, command) : sendOn(handle, did, command);
+        closeCommandHandle();
+    }
+    if (!keepKeyboardLock)
+        keyboardLock.release();
     return ok;
+}
+
+// Another program on the same keyboard (the window and keyloomctl, two windows) takes the
+// same lock, so the keyboard never sees a report of one inside a transfer or an operation
+// of the other: a data report would otherwise land on the other's command.
+bool Hid_Thread::takeKeyboard(uint did, uchar opcode)
+{
+    if (keyboardLockRefused)
+        return false;
+    QString path;
+    {
+        std::lock_guard lock(devicesLock);
+        if (did < uint(devices.size()))
+            path = devices.at(did).path;
+    }
+    const keyloom::LockFile file = backend->lockFile(path.toLatin1());
+    if (path.isEmpty() || file.path.isEmpty())
+        return true; // nothing to share: no keyboard (the open fails), or one only we can reach
+    switch (keyboardLock.take(file, keyboardLockWaitMs)) {
+    case keyloom::CrossProcessLock::Result::Taken:
+        return true;
+    case keyloom::CrossProcessLock::Result::Unavailable:
+        // A node that cannot be opened has gone, and the transfer's own open fails. A lock
+        // file that cannot be made must not make the keyboard unusable: go on unguarded.
+        if (file.create && !keyboardLockWarned) {
+            keyboardLockWarned = true;
+            qWarning("Cannot lock %s: other programs using the keyboard are not kept out",
+                     qUtf8Printable(file.path));
+        }
+        return true;
+    case keyloom::CrossProcessLock::Result::Busy:
+        break;
+    }
+    ++busyTransfers;
+    keyboardLockRefused = keepKeyboardLock;
+    qWarning("Keyboard busy: another program has been using it for %d ms; command %02X not sent",
+             keyboardLockWaitMs, unsigned(opcode));
+    return false;
+}
+
+void Hid_Thread::finishKeyboard()
+{
+    keepKeyboardLock = false;
+    keyboardLockRefused = false;
+    keyboardLock.release();
 }
 
 bool Hid_Thread::sendOn(HidHandle *handle, uint did, const Command &command)
@@ -257,6 +306,7 @@ void Hid_Thread::startSend(QList<Command> commands)
     keyloom::runOnPool([this, commands = std::move(commands)]() mutable {
         for (Command &command : commands)
             transfer(command, false);
+        finishKeyboard();
         releaseLink();
         sendTasks.finished();
     });
@@ -296,6 +346,10 @@ void Hid_Thread::beginOperation()
     // Commands issued from the events processed while this waits go before the operation;
     // once it holds the channel nothing waits inside it, so nothing gets in between.
     const bool taken = acquireLink();
+    if (taken) {
+        keepKeyboardLock = true;
+        keyboardLockRefused = false;
+    }
     operationDepth = 1;
     operationHasLink = taken;
     operationSends.clear();
@@ -311,8 +365,9 @@ void Hid_Thread::endOperation()
     operationSends.clear();
     if (!operationHasLink)
         return;
-    if (sends.isEmpty())
+    if (sends.isEmpty()) {
+        finishKeyboard();
         releaseLink();
-    else
+    } else
         startSend(std::move(sends));
 }

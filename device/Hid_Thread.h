@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/CrossProcessLock.h"
 #include "device/DevInfo.h"
 #include "device/Protocol.h"
 #include "device/ThreadHandoff.h"
@@ -38,6 +39,10 @@ public:
     static constexpr int dataReportTimeoutMs = 1000;
     // One pass of the reader waits this long for an event report.
     static constexpr int readerPassMs = 500;
+    // A transfer waits at most this long while another program (or another link in this
+    // one) talks to the keyboard; then it fails. Longer than the longest operation, a whole
+    // profile sent at once.
+    static constexpr int keyboardLockWaitMs = 3000;
     // Length of the event report that carries the lighting values (report ID removed).
     static constexpr int lightingReportLength = keyloom::protocol::lightingReportLength;
 
@@ -54,8 +59,10 @@ public:
 
     // Several commands that belong together (the key matrix's two halves, the four blocks
     // of a picture, a read and the write built from it) take the channel once and keep it
-    // from their first report to their last. Commands issued on this thread while an
-    // Operation lives join it: writes are sent together when it ends, reads run at once.
+    // from their first report to their last; they also keep the keyboard's lock, so no
+    // other program's report comes between them either. Commands issued on this thread
+    // while an Operation lives join it: writes are sent together when it ends, reads run
+    // at once.
     // A command issued anywhere else meanwhile, also one issued from the events processed
     // while the Operation waits for the channel, waits for the whole operation.
     // Operations nest; the outermost one takes and gives back the channel.
@@ -109,6 +116,10 @@ public:
 
     // Waits until every write command issued so far has finished its transfer.
     void waitForSend();
+
+    // Transfers that failed because another program kept the keyboard for longer than
+    // keyboardLockWaitMs (each also writes a warning).
+    int keyboardBusyCount() const { return busyTransfers.load(); }
 
 public slots:
     void swichCurDevice(uint did);
@@ -165,11 +176,14 @@ private:
     void query128(uchar opcode, uchar b3, uchar b4, uchar *src128);
     void startSend(QList<Command> commands);
 
-    // One transfer, the one place where a command reaches the keyboard: it opens the
-    // command interface once and sends the command report, the data reports or reads the
-    // answer and the data reports on that handle, then closes it. Runs only with the
-    // channel taken.
+    // One transfer, the one place where a command reaches the keyboard: it takes the
+    // keyboard's lock, opens the command interface once and sends the command report, the
+    // data reports or reads the answer and the data reports on that handle, then closes it
+    // and (outside an operation) gives the lock back. Runs only with the channel taken.
     bool transfer(Command &command, bool query);
+    bool takeKeyboard(uint did, uchar opcode);
+    // The end of an operation, or of a batch of sends: the keyboard's lock goes back.
+    void finishKeyboard();
     bool sendOn(HidHandle *handle, uint did, const Command &command);
     bool queryOn(HidHandle *handle, uint did, Command &command);
     bool dataFits(uint did, int length) const;
@@ -204,6 +218,14 @@ private:
     int operationDepth = 0;
     bool operationHasLink = false;
     QList<Command> operationSends;
+
+    // The lock other programs share on this keyboard (see transfer). Touched only by the
+    // holder of the channel.
+    keyloom::CrossProcessLock keyboardLock;
+    bool keepKeyboardLock = false;    // an operation holds the channel: keep it to the end
+    bool keyboardLockRefused = false; // this operation did not get it: the rest fails at once
+    bool keyboardLockWarned = false;  // a lock file that cannot be made is reported once
+    std::atomic<int> busyTransfers{0};
 
     std::atomic<bool> readerRunning{false};
     keyloom::TaskCounter readerTask; // lets stopReader wait for the reader's end

@@ -156,3 +156,8 @@ void HidapiBackend::wake(HidHandle *handle)
         // The counter is full: a wake is pending anyway.
     }
 }
+
+keyloom::LockFile HidapiBackend::lockFile(const QByteArray &path) const
+{
+    return {QString::fromLocal8Bit(path), false};
+}

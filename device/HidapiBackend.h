@@ -31,6 +31,9 @@ public:
     int write(HidHandle *handle, const uchar *data, size_t length) override;
     int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
     void wake(HidHandle *handle) override;
+    // The hidraw node itself: every process of every user that may open the keyboard can
+    // lock it, where a lock file in one user's runtime folder would keep out only that user.
+    keyloom::LockFile lockFile(const QByteArray &path) const override;
 
 private:
     std::shared_ptr<WireLog> m_log;

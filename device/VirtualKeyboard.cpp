@@ -2,10 +2,17 @@
 
 #include "device/Protocol.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstring>
 
 struct HidHandle
@@ -41,14 +48,74 @@ VirtualKeyboard::VirtualKeyboard(const QString &stateFile)
     , m_stateFile(stateFile)
     , m_interfaces(defaultInterfaces())
 {
+    const QString folder = keyloom::runtimeFolder();
     if (!m_stateFile.isEmpty()) {
-        QFile file(m_stateFile);
-        if (file.open(QIODevice::ReadOnly))
-            m_state = VirtualKeyboardState::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+        const QFileInfo info(m_stateFile);
+        const QString key = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+        m_linkLock.path = folder.isEmpty() ? m_stateFile + QStringLiteral(".link.lock")
+                                           : folder + QStringLiteral("/virtual-") + QString::fromLatin1(name)
+                                                 + QStringLiteral(".lock");
+        std::unique_lock lock(m_lock);
+        syncStateLocked();
+        releaseStateLocked();
+    } else if (!folder.isEmpty()) {
+        static std::atomic<int> instances{0};
+        m_linkLock.path = folder
+            + QStringLiteral("/virtual-%1-%2.lock").arg(QCoreApplication::applicationPid()).arg(++instances);
+        m_ownsLinkLock = true;
     }
 }
 
-VirtualKeyboard::~VirtualKeyboard() = default;
+VirtualKeyboard::~VirtualKeyboard()
+{
+    if (m_ownsLinkLock)
+        QFile::remove(m_linkLock.path);
+}
+
+keyloom::LockFile VirtualKeyboard::lockFile(const QByteArray &path) const
+{
+    std::unique_lock lock(m_lock);
+    return roleOf(path) == Role::None ? keyloom::LockFile() : m_linkLock;
+}
+
+namespace {
+
+std::array<qint64, 6> stampOf(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec), qint64(info.st_mtim.tv_nsec),
+            qint64(info.st_ctim.tv_sec), qint64(info.st_ctim.tv_nsec)};
+}
+
+} // namespace
+
+bool VirtualKeyboard::syncStateLocked() const
+{
+    if (m_stateFile.isEmpty())
+        return true;
+    // A lock file that cannot be made (a read-only folder) leaves the file unguarded, as
+    // before; only another process's save in progress makes the caller fail.
+    if (m_stateLock.take({m_stateFile + QStringLiteral(".lock"), true}, stateLockWaitMs)
+        == keyloom::CrossProcessLock::Result::Busy)
+        return false;
+    const std::array<qint64, 6> stamp = stampOf(m_stateFile);
+    if (stamp == m_stateStamp)
+        return true;
+    QFile file(m_stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // gone: what is in memory is the keyboard; the next save brings it back
+    m_state = VirtualKeyboardState::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    m_stateStamp = stamp;
+    return true;
+}
+
+void VirtualKeyboard::releaseStateLocked() const
+{
+    m_stateLock.release();
+}
 
 QList<HidDeviceInfo> VirtualKeyboard::defaultInterfaces()
 {
@@ -160,7 +227,10 @@ int VirtualKeyboard::sendFeatureReport(HidHandle *handle, const uchar *data, siz
 {
     std::unique_lock lock(m_lock);
     ++m_calls;
-    if (!usable(handle) || !handle->command || !reportCrossing() || length < size_t(featureLength))
+    if (!usable(handle) || !handle->command)
+        return -1;
+    const auto release = qScopeGuard([this] { releaseStateLocked(); });
+    if (!syncStateLocked() || !reportCrossing() || length < size_t(featureLength))
         return -1;
     m_log.record(WireLog::Kind::FeatureOut, data, length);
     commandLocked(data);
@@ -182,7 +252,10 @@ int VirtualKeyboard::write(HidHandle *handle, const uchar *data, size_t length)
 {
     std::unique_lock lock(m_lock);
     ++m_calls;
-    if (!usable(handle) || !handle->command || !reportCrossing() || length < 1)
+    if (!usable(handle) || !handle->command)
+        return -1;
+    const auto release = qScopeGuard([this] { releaseStateLocked(); });
+    if (!syncStateLocked() || !reportCrossing() || length < 1)
         return -1;
     m_log.record(WireLog::Kind::Output, data, length);
     if (m_pending.expected > 0) {
@@ -385,19 +458,25 @@ void VirtualKeyboard::saveLocked()
     QSaveFile file(m_stateFile);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(m_state.toJson()).toJson(QJsonDocument::Compact));
-        file.commit();
+        if (file.commit())
+            m_stateStamp = stampOf(m_stateFile);
     }
 }
 
 VirtualKeyboardState VirtualKeyboard::state() const
 {
     std::unique_lock lock(m_lock);
+    // Another process may have changed the keyboard: what it saved is the state now.
+    const auto release = qScopeGuard([this] { releaseStateLocked(); });
+    syncStateLocked();
     return m_state;
 }
 
 void VirtualKeyboard::setState(const VirtualKeyboardState &state)
 {
     std::unique_lock lock(m_lock);
+    const auto release = qScopeGuard([this] { releaseStateLocked(); });
+    syncStateLocked();
     m_state = state;
     if (m_state.currentProfile >= VirtualKeyboardState::profileCount)
         m_state.currentProfile = 0;
@@ -409,6 +488,8 @@ void VirtualKeyboard::changeLightingOnKeyboard(const std::array<uchar, 7> &light
     QByteArray report(12, '\0');
     {
         std::unique_lock lock(m_lock);
+        const auto release = qScopeGuard([this] { releaseStateLocked(); });
+        syncStateLocked();
         m_state.profiles[m_state.currentProfile].lighting = lighting;
         saveLocked();
     }

@@ -16,6 +16,14 @@
 // interface when asked, and injects faults. With a state file it loads its state from there
 // and saves it after every change, so separate runs see the same keyboard.
 //
+// Several processes may use one state file at once (the window and keyloomctl): every read
+// or change of the state takes the file's lock (STATEFILE.lock), reloads the file when
+// another process replaced it since, and saves by replacing it whole, so each sees the
+// others' changes and none is lost or torn. The reports of a transfer in flight (a command
+// waiting for its data, the answer, queued input reports) stay with the process that made
+// them; the links' keyboard lock (lockFile) keeps two processes' transfers apart, and a
+// wire log file that both append to shows the order in which their reports crossed.
+//
 // As strict as hidraw: every input report (a read command's data, a lighting event) goes
 // to the queue of each handle open on its interface at that moment; a handle sees only what
 // arrived after it was opened, and what it has not read is lost when it closes.
@@ -40,6 +48,12 @@ public:
     int write(HidHandle *handle, const uchar *data, size_t length) override;
     int readTimeout(HidHandle *handle, uchar *data, size_t length, int timeoutMs) override;
     void wake(HidHandle *handle) override;
+    // One lock per state file, in the runtime folder; without a state file one for this
+    // keyboard alone (two links in one process still take turns).
+    keyloom::LockFile lockFile(const QByteArray &path) const override;
+
+    // How long a read or change of the state waits for another process's save.
+    static constexpr int stateLockWaitMs = 2000;
 
     // The keyboard's state.
     VirtualKeyboardState state() const;
@@ -102,12 +116,24 @@ private:
     void queueBlocksLocked(const uchar *bytes, int length);
     void deliverLocked(bool commandInterface, const QByteArray &report);
     void saveLocked();
+    // Takes the state file's lock and reloads what another process saved since; false when
+    // the lock stayed busy. releaseStateLocked ends it.
+    bool syncStateLocked() const;
+    void releaseStateLocked() const;
     Role roleOf(const QByteArray &path) const;
 
     mutable std::mutex m_lock;
     std::condition_variable m_arrived;
-    VirtualKeyboardState m_state;
+    // With a state file, the state mirrors the file, which other processes change: even a
+    // read reloads it.
+    mutable VirtualKeyboardState m_state;
     QString m_stateFile;
+    // The state file as last loaded or saved here (inode, size, times): another process's
+    // save replaces the file, so any difference means reload.
+    mutable std::array<qint64, 6> m_stateStamp{};
+    mutable keyloom::CrossProcessLock m_stateLock;
+    keyloom::LockFile m_linkLock;
+    bool m_ownsLinkLock = false; // a lock file of this keyboard alone, removed with it
     WireLog m_log;
     QList<HidDeviceInfo> m_interfaces;
 

@@ -1,5 +1,6 @@
 #include "device/WireLog.h"
 
+#include <QCoreApplication>
 
 WireLog::WireLog()
 {
@@ -25,6 +26,7 @@ void WireLog::record(Kind kind, const uchar *data, size_t length)
 {
     Entry entry;
     entry.kind = kind;
+    entry.pid = QCoreApplication::applicationPid();
     entry.data = QByteArray(reinterpret_cast<const char *>(data), qsizetype(length));
     std::unique_lock lock(m_lock);
     entry.tUs = m_clock.nsecsElapsed() / 1000;
@@ -72,6 +74,7 @@ QString WireLog::hex(const QByteArray &data)
 
 QByteArray WireLog::jsonLine(const Entry &entry)
 {
-    return "{\"t_us\": " + QByteArray::number(entry.tUs) + ", \"kind\": \"" + kindName(entry.kind).toLatin1()
+    return "{\"t_us\": " + QByteArray::number(entry.tUs) + ", \"pid\": " + QByteArray::number(entry.pid)
+        + ", \"kind\": \"" + kindName(entry.kind).toLatin1()
         + "\", \"data\": \"" + hex(entry.data).toLatin1() + "\"}\n";
 }

@@ -10,7 +10,9 @@
 
 // Every report that crosses the wire, in order, with a monotonic time stamp. Kept in
 // memory for tests and the benchmark, and optionally written to a file as one JSON object
-// per line: {"t_us": N, "kind": "feature-out", "data": "00 08 01 ..."}. Thread-safe.
+// per line: {"t_us": N, "pid": P, "kind": "feature-out", "data": "00 08 01 ..."}. Several
+// processes may append to one file (each line is one write); pid tells them apart.
+// Thread-safe.
 class WireLog
 {
 public:
@@ -19,6 +21,7 @@ public:
     struct Entry
     {
         qint64 tUs = 0;
+        qint64 pid = 0; // the process that saw the report
         Kind kind = Kind::FeatureOut;
         QByteArray data;
     };

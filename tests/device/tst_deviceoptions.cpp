@@ -83,7 +83,7 @@ void tst_DeviceOptions::programOptions()
     QVERIFY(!StartOptions::parse({"keyloom", "--virtual-keyboard", "--bogus"}, options, error));
 }
 
-// One JSON object per report: t_us, kind and the bytes as upper-case hex pairs.
+// One JSON object per report: t_us, the process, kind and the bytes as upper-case hex pairs.
 void tst_DeviceOptions::wireLogFile()
 {
     QTemporaryDir dir;
@@ -127,7 +127,8 @@ void tst_DeviceOptions::wireLogFile()
         QJsonParseError parseError;
         const QJsonObject object = QJsonDocument::fromJson(line, &parseError).object();
         QCOMPARE(parseError.error, QJsonParseError::NoError);
-        QCOMPARE(object.size(), 3);
+        QCOMPARE(object.size(), 4);
+        QCOMPARE(qint64(object.value("pid").toDouble(-1)), QCoreApplication::applicationPid());
         const qint64 t = qint64(object.value("t_us").toDouble(-1));
         QVERIFY(t >= lastTime);
         lastTime = t;

@@ -117,6 +117,12 @@ bool Keyloomctl::keyboardConnected() const
 int Keyloomctl::sent(const QString &what)
 {
     m_link.waitForSend();
+    if (m_link.keyboardBusyCount() > 0) {
+        const QString busy = QStringLiteral("the keyboard stayed busy (another program is using it)");
+        if (what.isEmpty())
+            return failure(busy);
+        return failure(QStringLiteral("%1: %2 stored in profile %3 only").arg(busy, what).arg(m_state.currentProfile));
+    }
     if (keyboardConnected())
         return Ok;
     if (what.isEmpty())

@@ -72,7 +72,12 @@ int main(int argc, char *argv[])
     Hid_Thread link;
     state.deviceLink = &link;
     Keyloomctl ctl(state, link, out, err);
-    const int exitCode = ctl.run(command);
+    int exitCode = ctl.run(command);
     link.waitForSend();
+    // A read that another program kept from the keyboard gave no answer: not a success.
+    if (exitCode == Keyloomctl::Ok && link.keyboardBusyCount() > 0) {
+        err << "keyloomctl: the keyboard stayed busy (another program is using it)\n";
+        exitCode = Keyloomctl::Failed;
+    }
     return exitCode;
 }
