@@ -8,7 +8,12 @@ Item {
     // The page whose state these controls show.
     property Item page
 
+    // A heading shrinks its text to the room before the next control (long translations).
     component Heading: Text {
+        required property real room
+        width: Math.min(implicitWidth, room)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         font.bold: true
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size + 3
@@ -18,7 +23,8 @@ Item {
     Image { x: 55; y: 60; width: 630; source: mainIten.img_draw_line }
     Image { x: 55; y: 230; width: 630; source: mainIten.img_draw_line }
 
-    Heading { x: 80; y: 70; text: mainIten.globalSetting_stringList[87] }
+    Heading { objectName: "backlightHeading0"; x: 80; y: 70; room: 250 - 80 - 10
+              text: mainIten.globalSetting_stringList[87] }
     Column {
         x: 80
         y: 110
@@ -43,7 +49,8 @@ Item {
     Item {
         x: 250
         y: 70
-        Heading { text: mainIten.globalSetting_stringList[3] }
+        Heading { objectName: "backlightHeading1"; room: 500 - 250 - 10
+                  text: mainIten.globalSetting_stringList[3] }
         Slider {
             id: speedSlider
             objectName: "backlightSpeed"
@@ -61,7 +68,8 @@ Item {
         y: 150
         enabled: page.colorEnabled
         opacity: enabled ? 1 : 0.2
-        Heading { text: mainIten.globalSetting_stringList[92] }
+        Heading { objectName: "backlightHeading2"; room: 500 - 250 - 10
+                  text: mainIten.globalSetting_stringList[92] }
         PaletteIndex {
             objectName: "backlightPalette"
             y: 25
@@ -75,7 +83,8 @@ Item {
     Item {
         x: 500
         y: 70
-        Heading { text: mainIten.globalSetting_stringList[4] }
+        Heading { objectName: "backlightHeading3"; room: 685 - 500
+                  text: mainIten.globalSetting_stringList[4] }
         Slider {
             id: brightnessSlider
             objectName: "backlightBrightness"
@@ -92,7 +101,8 @@ Item {
         y: 150
         enabled: page.directionEnabled
         opacity: enabled ? 1 : 0.2
-        Heading { text: mainIten.globalSetting_stringList[5] }
+        Heading { objectName: "backlightHeading4"; room: directionWheel.x - 5
+                  text: mainIten.globalSetting_stringList[5] }
         SteeringWheel {
             id: directionWheel
             objectName: "backlightDirection"

@@ -116,6 +116,48 @@ Item {
             compare(wire.commands(), [ledCommand(mainLed.concat([factory[5], factory[6]]))])
         }
 
+        function test_headingsFit_data() {
+            var rows = []
+            var names = Object.keys(ui_View.chkLanguages())
+            for (var i = 0; i < names.length; ++i)
+                rows.push({ tag: names[i], position: i })
+            return rows
+        }
+
+        // In every shipped language, at the larger text size, no heading runs into another
+        // heading or into a control of the page.
+        function test_headingsFit(data) {
+            var page = startWithKeyboardLed(0x02, 0x3C)
+            var settings = part("page_Globalsetting")
+            settings.setLanguage(data.position)
+            settings._Size = settings.largerSize
+            var boxes = []
+            var names = ["backlightHeading0", "backlightHeading1", "backlightHeading2", "backlightHeading3",
+                         "backlightHeading4", "backlightRow0", "backlightSpeed", "backlightPalette",
+                         "backlightBrightness", "backlightDirection"]
+            for (var i = 0; i < names.length; ++i) {
+                var item = part(names[i])
+                var width = i < 5 ? item.contentWidth : item.width
+                var height = i < 5 ? item.contentHeight : item.height
+                var at = item.mapToItem(page, 0, 0)
+                boxes.push({ name: names[i], x: at.x, y: at.y, w: width, h: height })
+            }
+            for (var h = 0; h < 5; ++h) {
+                var a = boxes[h]
+                verify(a.w > 0, a.name + " draws nothing")
+                verify(a.x + a.w <= 685 + 0.5, a.name + " runs past the page's rule")
+                for (var j = 0; j < boxes.length; ++j) {
+                    var b = boxes[j]
+                    if (j === h)
+                        continue
+                    var apart = a.x + a.w <= b.x + 0.5 || b.x + b.w <= a.x + 0.5
+                            || a.y + a.h <= b.y + 0.5 || b.y + b.h <= a.y + 0.5
+                    verify(apart, a.name + " (" + a.x + ", " + a.y + ", " + a.w + " x " + a.h + ") overlaps "
+                           + b.name + " (" + b.x + ", " + b.y + ", " + b.w + " x " + b.h + ")")
+                }
+            }
+        }
+
         // Palette swatches show the colours the keyboard reported (0-63 read back as x4).
         function test_paletteFromKeyboard() {
             var page = startWithKeyboardLed(0, 0)
