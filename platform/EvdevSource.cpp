@@ -2,26 +2,15 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
 
-#include <libevdev/libevdev.h>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <linux/input.h>
 
 namespace llhook {
 
 namespace {
-bool isKeyboardOrMouse(const libevdev *dev)
-{
-    return libevdev_has_event_code(dev, EV_KEY, KEY_A) || libevdev_has_event_code(dev, EV_KEY, KEY_ENTER)
-        || libevdev_has_event_code(dev, EV_KEY, BTN_LEFT);
-}
-
 unsigned buttonNumber(unsigned code)
 {
     switch (code) {
@@ -33,17 +22,17 @@ unsigned buttonNumber(unsigned code)
 }
 } // namespace
 
-std::unique_ptr<EventSource> EvdevSource::open(const QString &inputDir)
+std::unique_ptr<EventSource> EvdevSource::open(const QString &inputDir, EvdevOpener opener)
 {
-    std::unique_ptr<EvdevSource> source(new EvdevSource(inputDir));
+    std::unique_ptr<EvdevSource> source(new EvdevSource(inputDir, std::move(opener)));
     source->scan();
     if (source->m_devices.empty())
         return nullptr;
     return source;
 }
 
-EvdevSource::EvdevSource(const QString &inputDir)
-    : m_inputDir(inputDir)
+EvdevSource::EvdevSource(const QString &inputDir, EvdevOpener opener)
+    : m_inputDir(inputDir), m_opener(std::move(opener))
 {
     m_watcher.addPath(inputDir);
     QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, [this] {
@@ -51,14 +40,6 @@ EvdevSource::EvdevSource(const QString &inputDir)
         // udev sets the node's access for the logged-in user shortly after creating it.
         QTimer::singleShot(1000, &m_watcher, [this] { scan(); });
     });
-}
-
-EvdevSource::Device::~Device()
-{
-    notifier.reset();
-    libevdev_free(dev);
-    if (fd >= 0)
-        ::close(fd);
 }
 
 void EvdevSource::scan()
@@ -69,20 +50,13 @@ void EvdevSource::scan()
         const QString path = m_inputDir + QLatin1Char('/') + name;
         if (std::any_of(m_devices.begin(), m_devices.end(), [&path](const auto &d) { return d->path == path; }))
             continue;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        std::unique_ptr<EvdevNode> node = m_opener(path);
+        if (!node)
             continue;
-        libevdev *dev = nullptr;
-        if (libevdev_new_from_fd(fd, &dev) < 0 || !isKeyboardOrMouse(dev)) {
-            libevdev_free(dev);
-            ::close(fd);
-            continue;
-        }
         auto device = std::make_unique<Device>();
         device->path = path;
-        device->fd = fd;
-        device->dev = dev;
-        device->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        device->notifier = std::make_unique<QSocketNotifier>(node->fd(), QSocketNotifier::Read);
+        device->node = std::move(node);
         Device *raw = device.get();
         QObject::connect(device->notifier.get(), &QSocketNotifier::activated, [this, raw] { readEvents(*raw); });
         m_devices.push_back(std::move(device));
@@ -106,24 +80,12 @@ void EvdevSource::readEvents(Device &device)
     };
 
     input_event ev;
-    int rc = 0;
-    for (;;) {
-        rc = libevdev_next_event(device.dev, LIBEVDEV_READ_FLAG_NORMAL, &ev);
-        if (rc == LIBEVDEV_READ_STATUS_SYNC) {
-            // The kernel's buffer overflowed: replay the state changes that were lost.
-            while (rc == LIBEVDEV_READ_STATUS_SYNC) {
-                handle(ev);
-                rc = libevdev_next_event(device.dev, LIBEVDEV_READ_FLAG_SYNC, &ev);
-            }
-            continue;
-        }
-        if (rc != LIBEVDEV_READ_STATUS_SUCCESS)
-            break;
+    EvdevNode::Read status;
+    while ((status = device.node->next(ev)) == EvdevNode::Read::Event)
         handle(ev);
-    }
     // A device that went away stays silent instead of waking the loop for ever; the next
     // scan closes it, so the same node plugged in again is opened anew.
-    if (rc != -EAGAIN) {
+    if (status == EvdevNode::Read::Gone) {
         device.notifier->setEnabled(false);
         device.gone = true;
     }

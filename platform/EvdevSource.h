@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EvdevNode.h"
 #include "platform/LinuxEventShaper.h"
 #include "platform/LowLevelHooks.h"
 
@@ -8,8 +9,6 @@
 
 #include <memory>
 #include <vector>
-
-struct libevdev;
 
 namespace llhook {
 
@@ -21,27 +20,29 @@ namespace llhook {
 class EvdevSource : public EventSource
 {
 public:
-    // Null when no keyboard or mouse device can be read.
-    static std::unique_ptr<EventSource> open(const QString &inputDir = QStringLiteral("/dev/input"));
+    // Null when no keyboard or mouse device can be read. opener: how a node is opened and
+    // read (tests stand in nodes of their own).
+    static std::unique_ptr<EventSource> open(const QString &inputDir = QStringLiteral("/dev/input"),
+                                             EvdevOpener opener = openEvdevNode);
     ~EvdevSource() override;
 
 private:
     struct Device
     {
         QString path;
-        int fd = -1;
-        libevdev *dev = nullptr;
+        std::unique_ptr<EvdevNode> node;
         bool gone = false;
+        // Declared after the node, so it stops watching the descriptor before the node closes it.
         std::unique_ptr<QSocketNotifier> notifier;
-        ~Device();
     };
 
-    explicit EvdevSource(const QString &inputDir);
+    EvdevSource(const QString &inputDir, EvdevOpener opener);
     // Opens every readable keyboard or mouse not open yet, drops the ones that went away.
     void scan();
     void readEvents(Device &device);
 
     QString m_inputDir;
+    EvdevOpener m_opener;
     std::vector<std::unique_ptr<Device>> m_devices;
     QFileSystemWatcher m_watcher;
     LinuxEventShaper m_shaper;
