@@ -170,6 +170,12 @@ Item {
         _AnimationSpeed = index === 0 ? animationsOnSpeed : animationsOffSpeed
     }
 
+    // A picture's address: each part of the path encoded, so names with "#", "%" or "?"
+    // still load.
+    function fileUrl(path) {
+        return "file://" + path.split("/").map(encodeURIComponent).join("/")
+    }
+
     function toggleBackground() {
         if (isCustomBackground) {
             mainIten.sourceCustomBackground = ""
@@ -177,7 +183,7 @@ Item {
             return
         }
         var path = ui_View.getCustomFilePath()
-        mainIten.sourceCustomBackground = path.length > 0 ? "file:" + path : ""
+        mainIten.sourceCustomBackground = path.length > 0 ? fileUrl(path) : ""
         isCustomBackground = path.length > 0
     }
 
