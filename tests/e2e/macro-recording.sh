@@ -9,37 +9,7 @@ holder=$2
 ctl=$3
 modules=$4
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is missing"
-    exit 77
-fi
-
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"; cat "$work/program.log" 2>/dev/null || true
-    exit 1
-}
-
-# Polls "$@" every 0.1 s for at most $limit seconds.
-within() {
-    limit=$1
-    shift
-    tries=$((limit * 10))
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/../support/xsession.sh"
 
 Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 pids="$pids $!"

@@ -7,38 +7,7 @@
 set -eu
 build=$(cd "$1" && pwd)
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIP: Xvfb or xdotool is missing"
-    exit 77
-fi
-
-work=$(mktemp -d)
-pids=""
-program_pid=""
-cleanup() {
-    for pid in $program_pid $pids; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"; cat "$work/program.log" 2>/dev/null || true
-    exit 1
-}
-
-# Polls "$@" every 0.1 s for at most $limit seconds.
-within() {
-    limit=$1
-    shift
-    tries=$((limit * 10))
-    while ! "$@" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/../support/xsession.sh"
 
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "install"
