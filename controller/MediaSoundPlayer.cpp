@@ -1,52 +1,74 @@
 #include "controller/MediaSoundPlayer.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
+#include "controller/SoundThread.h"
+#include "controller/SoundVoice.h"
+
+#include <QThread>
 
 MediaSoundPlayer::MediaSoundPlayer(QObject *parent)
     : SoundPlayer(parent)
 {
 }
 
-MediaSoundPlayer::~MediaSoundPlayer() = default;
-
-QMediaPlayer *MediaSoundPlayer::ensurePlayer()
+MediaSoundPlayer::~MediaSoundPlayer()
 {
-    if (m_player)
-        return m_player;
-    m_output = new QAudioOutput(this);
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(m_output);
-    // Queued, and checked again on delivery: whoever reacts may restart this player, which
-    // is safer outside the media library's own notification, and a player cleared in
-    // between has not finished after all.
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
-            emit finished();
-        // A file that cannot be played leaves the player "playing" nothing, and a playing
-        // player polls its position on this thread ten times a second, for ever.
-        if (status == QMediaPlayer::InvalidMedia && m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
-            m_player->stop();
-    }, Qt::QueuedConnection);
-    return m_player;
+    if (m_voice) {
+        // Deleted on its own thread, at the latest as that thread ends.
+        m_voice->deleteLater();
+        m_voice = nullptr;
+    }
+    m_thread.reset();
+}
+
+void MediaSoundPlayer::ensureVoice()
+{
+    if (m_voice)
+        return;
+    m_thread = soundThread();
+    m_voice = new SoundVoice;
+    m_voice->moveToThread(m_thread.get());
+    connect(m_voice, &SoundVoice::ended, this, &MediaSoundPlayer::voiceEnded);
+    connect(m_voice, &SoundVoice::unplayable, this, &MediaSoundPlayer::voiceFoundUnplayable);
 }
 
 void MediaSoundPlayer::setSource(const QUrl &source)
 {
-    // Dropping the sound of a player that never had one changes nothing.
-    if (!m_player && source.isEmpty())
+    if (source == m_source)
         return;
-    ensurePlayer()->setSource(source);
+    stop();
+    m_source = source;
 }
 
 void MediaSoundPlayer::play()
 {
-    if (m_player)
-        m_player->play();
+    if (m_playing || m_source.isEmpty())
+        return;
+    ensureVoice();
+    m_playing = true;
+    QMetaObject::invokeMethod(m_voice, [voice = m_voice, source = m_source, take = ++m_take] {
+        voice->play(source, take);
+    }, Qt::QueuedConnection);
 }
 
 void MediaSoundPlayer::stop()
 {
-    if (m_player)
-        m_player->stop();
+    if (!m_playing)
+        return;
+    m_playing = false;
+    ++m_take;
+    QMetaObject::invokeMethod(m_voice, [voice = m_voice] { voice->stop(); }, Qt::QueuedConnection);
+}
+
+void MediaSoundPlayer::voiceEnded(quint64 take)
+{
+    if (take != m_take || !m_playing)
+        return;
+    m_playing = false;
+    emit finished();
+}
+
+void MediaSoundPlayer::voiceFoundUnplayable(quint64 take)
+{
+    if (take == m_take)
+        m_playing = false;
 }

@@ -2,15 +2,19 @@
 
 #include "controller/SoundPlayer.h"
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
-// A sound player on Qt Multimedia: a media player with its own audio output. A missing
-// file, an unplayable one or a machine without an audio device is simply silent.
+class QThread;
+class SoundVoice;
+
+// A sound player on Qt Multimedia's decoder and audio output. Its sound is decoded once and
+// played from memory on the sound thread (SoundVoice), so a playing or looping sound never
+// wakes this thread until it ends. A missing file, an unplayable one or a machine without an
+// audio device is simply silent.
 //
-// The media player and its output are made when the first sound is given: with sound off
-// the program never starts the media library (its audio connection, its threads and its
-// memory).
+// The sound thread and the player's voice on it are made when the first sound is played:
+// with sound off the program never starts the media library (its audio connection, its
+// threads and its memory).
 class MediaSoundPlayer : public SoundPlayer
 {
     Q_OBJECT
@@ -18,16 +22,27 @@ public:
     explicit MediaSoundPlayer(QObject *parent = nullptr);
     ~MediaSoundPlayer() override;
 
+    // A new source stops the current sound; the same source again changes nothing.
     void setSource(const QUrl &source) override;
+    // Starts the sound from its beginning; a sound already playing plays on.
     void play() override;
     void stop() override;
 
-    // Null until the first sound was given.
-    QMediaPlayer *mediaPlayer() const { return m_player; }
+    QUrl source() const { return m_source; }
+    // Playing (or decoding to play) until the sound ends, is stopped or proves unplayable.
+    bool isPlaying() const { return m_playing; }
+    // Whether anything of the media library was made: only when the first sound is played.
+    bool hasVoice() const { return m_voice != nullptr; }
 
 private:
-    QMediaPlayer *ensurePlayer();
+    void ensureVoice();
+    void voiceEnded(quint64 take);
+    void voiceFoundUnplayable(quint64 take);
 
-    QAudioOutput *m_output = nullptr;
-    QMediaPlayer *m_player = nullptr;
+    QUrl m_source;
+    bool m_playing = false;
+    // Counts the requests to the voice; a report of an earlier one is stale.
+    quint64 m_take = 0;
+    std::shared_ptr<QThread> m_thread;
+    SoundVoice *m_voice = nullptr; // lives on m_thread
 };

@@ -6,7 +6,6 @@
 #include "support/ThreadWakeups.h"
 
 #include <QDir>
-#include <QMediaPlayer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -56,6 +55,9 @@ void tst_Idle::idleWindowSleeps_data()
     QTest::addColumn<bool>("soundOn");
     QTest::addColumn<bool>("soundFiles");
     QTest::newRow("sound off") << false << true;
+    // The start sound, then the background loop plays on: the sound itself may keep its own
+    // thread busy, never this one.
+    QTest::newRow("sound on, background playing") << true << true;
     // The sounds cannot be played: no player may be left polling a sound that never plays.
     QTest::newRow("sound on, no sound files") << true << false;
 }
@@ -67,9 +69,22 @@ void tst_Idle::idleWindowSleeps()
     TestModules modules;
     if (!soundFiles)
         QVERIFY(QDir(modules.path("media")).removeRecursively());
+    // The settings page applies the stored sound switch (entry 2: 0 on, 1 off) as it starts.
+    QString config = QString::fromUtf8(modules.read("setting/apConfig.bin"));
+    static const QRegularExpression soundEntry(QStringLiteral("(?m)^2=.*$"));
+    QVERIFY(config.contains(soundEntry));
+    config.replace(soundEntry, soundOn ? QStringLiteral("2=0") : QStringLiteral("2=1"));
+    QVERIFY(modules.write("setting/apConfig.bin", config.toUtf8()));
     Widget w;
     w.uiControler->view->setEnableAudio(soundOn);
     QVERIFY(startAndSettle(w));
+    QCOMPARE(w.uiControler->view->state().audioEnabled, soundOn);
+    if (soundOn && soundFiles) {
+        auto *background = qobject_cast<MediaSoundPlayer *>(w.uiControler->view->sound().player(0));
+        QVERIFY(background);
+        QVERIFY2(QTest::qWaitFor([&] { return background->isPlaying(); }, 20000),
+                 "the background sound did not start after the start sound");
+    }
 
     // Late arrivals of the start-up (pictures decoded after the first frame) settle within a
     // quiet second; something periodic never does.
@@ -96,14 +111,14 @@ void tst_Idle::soundOffStartsNoMediaPlayer()
     for (int i = 0; i < SoundEffects::playerCount; ++i) {
         auto *player = qobject_cast<MediaSoundPlayer *>(view->sound().player(i));
         QVERIFY(player);
-        QVERIFY2(!player->mediaPlayer(), qPrintable(QString("player %1 exists").arg(i)));
+        QVERIFY2(!player->hasVoice(), qPrintable(QString("player %1 made its voice").arg(i)));
     }
     // The first sound makes its player.
     view->setEnableAudio(true);
     view->playMedia_Index(4);
     auto *clickPlayer = qobject_cast<MediaSoundPlayer *>(view->sound().player(4));
-    QVERIFY(clickPlayer->mediaPlayer());
-    QCOMPARE(clickPlayer->mediaPlayer()->source(), SoundEffects::soundUrl(4));
+    QVERIFY(clickPlayer->hasVoice());
+    QCOMPARE(clickPlayer->source(), SoundEffects::soundUrl(4));
     view->clearAllMedia();
 }
 

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -85,6 +84,9 @@ private slots:
     void realPlayerNeverBlocksOrFails_data();
     void realPlayerNeverBlocksOrFails();
     void realPlayerClearedIsNotFinished();
+    void realPlayerEndsAfterItsSound_data();
+    void realPlayerEndsAfterItsSound();
+    void realStartSoundLeadsToEndlessBackground();
 };
 
 void tst_Sound::indexAboveFourIgnored_data()
@@ -217,16 +219,20 @@ void tst_Sound::controllerForwards()
     view.playMedia_Index(1);
     auto *player = qobject_cast<MediaSoundPlayer *>(view.sound().player(1));
     QVERIFY(player); // the program uses the real players
-    // Blocked: nothing was given to play, so not even the media player was made.
-    QVERIFY(!player->mediaPlayer());
+    // Blocked: nothing was given to play, so nothing of the media library was made.
+    QVERIFY(!player->hasVoice());
     view.setEnableAudio(true);
     view.playMedia_Index(1);
-    QCOMPARE(player->mediaPlayer()->source(), SoundEffects::soundUrl(1));
+    QVERIFY(player->hasVoice());
+    QCOMPARE(player->source(), SoundEffects::soundUrl(1));
+    QVERIFY(player->isPlaying());
     view.clearAllMedia();
-    QVERIFY(player->mediaPlayer()->source().isEmpty());
+    QVERIFY(player->source().isEmpty());
+    QVERIFY(!player->isPlaying());
     view.playMedia_Background();
-    QCOMPARE(static_cast<MediaSoundPlayer *>(view.sound().player(0))->mediaPlayer()->source(),
-             SoundEffects::soundUrl(0));
+    auto *background = static_cast<MediaSoundPlayer *>(view.sound().player(0));
+    QCOMPARE(background->source(), SoundEffects::soundUrl(0));
+    QVERIFY(background->isPlaying());
     view.clearAllMedia();
 }
 
@@ -251,13 +257,12 @@ void tst_Sound::realPlayerNeverBlocksOrFails()
     player.setSource(QUrl::fromLocalFile(modules.path(file)));
     player.play();
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    // Played to its end or found unplayable, the player rests.
+    QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
     QTest::qWait(300);
-    if (file != "media/04.wav")
-        QCOMPARE(finished.size(), 0);
-    QVERIFY(finished.size() <= 1);
-    // Played to its end or found unplayable, the player rests: a player left "playing"
-    // would poll its position on this thread for ever.
-    QTRY_COMPARE_WITH_TIMEOUT(player.mediaPlayer()->playbackState(), QMediaPlayer::StoppedState, 10000);
+    // A shipped sound ends once (also in silence, without an audio device); a file that
+    // cannot be played never ends.
+    QCOMPARE(finished.size(), file == "media/04.wav" ? 1 : 0);
     player.stop();
     player.setSource(QUrl());
 }
@@ -276,9 +281,75 @@ void tst_Sound::realPlayerClearedIsNotFinished()
     // have been started again.
     QTest::qWait(1500);
     QCOMPARE(finished.size(), 0);
-    // Never given a sound, the background player was never even made.
-    QVERIFY(!background->mediaPlayer());
-    QCOMPARE(start->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+    // Never given a sound, the background player made nothing.
+    QVERIFY(!background->hasVoice());
+    QVERIFY(!start->isPlaying());
+    QCOMPARE(sound.timesStarted(0), 0);
+}
+
+void tst_Sound::realPlayerEndsAfterItsSound_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("changedTo");
+    QTest::addColumn<int>("minimumMs");
+    // The start sound lasts 1.18 s.
+    QTest::newRow("start sound") << "media/01.wav" << QString() << 1100;
+    QTest::newRow("click") << "media/04.wav" << QString() << 0;
+    // Decoded once and kept, but a file changed since is decoded again.
+    QTest::newRow("click replaced by the start sound") << "media/04.wav" << "media/01.wav" << 1100;
+}
+
+void tst_Sound::realPlayerEndsAfterItsSound()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, changedTo);
+    QFETCH(int, minimumMs);
+    TestModules modules;
+    MediaSoundPlayer player;
+    QSignalSpy finished(&player, &SoundPlayer::finished);
+    player.setSource(QUrl::fromLocalFile(modules.path(file)));
+    if (!changedTo.isEmpty()) {
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        finished.clear();
+        QVERIFY(modules.write(file, modules.read(changedTo)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    player.play();
+    QVERIFY(player.isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QVERIFY2(timer.elapsed() >= minimumMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!player.isPlaying());
+    // Ended means ended: no second report.
+    QTest::qWait(200);
+    QCOMPARE(finished.size(), 1);
+}
+
+void tst_Sound::realStartSoundLeadsToEndlessBackground()
+{
+    // The whole chain on the real players: the start sound's end starts the background,
+    // whose end starts it again; clearing ends the chain.
+    TestModules modules;
+    ControllerState state;
+    SoundEffects sound(state);
+    auto *background = static_cast<MediaSoundPlayer *>(sound.player(0));
+    QElapsedTimer timer;
+    timer.start();
+    sound.playMedia_Index(1);
+    QTRY_COMPARE_WITH_TIMEOUT(sound.timesStarted(0), 1, 15000);
+    QVERIFY2(timer.elapsed() >= 1100, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(background->isPlaying());
+    // A shorter loop than the shipped one, so that it comes round within the test.
+    QVERIFY(modules.write("media/00.mp3", modules.read("media/02.wav")));
+    sound.clearAllMedia();
+    sound.playMedia_Background();
+    QTRY_VERIFY_WITH_TIMEOUT(sound.timesStarted(0) >= 4, 15000);
+    sound.clearAllMedia();
+    const int started = sound.timesStarted(0);
+    QTest::qWait(300);
+    QCOMPARE(sound.timesStarted(0), started);
+    QVERIFY(!background->isPlaying());
 }
 
 QTEST_MAIN(tst_Sound)

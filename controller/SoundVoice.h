@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+class QAudioDecoder;
+class QAudioSink;
+
+// One player's sound, on the sound thread: the file is decoded once into memory (again only
+// when the file changes) and played from there through an audio output of its own, so
+// playing it again, or looping it, costs no decoding and no media pipeline.
+// Without an audio output (no sound server) the sound "plays" in silence for its length,
+// one timer, so that the sequence of sounds goes on as it would with one.
+class SoundVoice : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SoundVoice(QObject *parent = nullptr);
+    ~SoundVoice() override;
+
+    // Called on the sound thread (queued from the player's). `take` names the request; the reports carry
+    // it, so the player can tell the report of a sound it has since stopped.
+    void play(const QUrl &source, quint64 take);
+    void stop();
+
+signals:
+    // The sound played to its end.
+    void ended(quint64 take);
+    // The file is missing or not a sound: nothing plays and nothing will end.
+    void unplayable(quint64 take);
+
+private:
+    // What a decoded sound was made from: a changed file is decoded again.
+    struct Stamp
+    {
+        QUrl source;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stampOf(const QUrl &source);
+
+    void decode(const Stamp &stamp);
+    void decodeDone(bool ok);
+    void startOutput();
+    void outputStateChanged();
+    void stopOutput();
+    void reachEnd();
+    void endInSilence(qint64 ms);
+    qint64 msFor(qint64 bytes) const;
+
+    bool m_active = false;
+    quint64 m_take = 0;
+    Stamp m_wanted;
+
+    QAudioDecoder *m_decoder = nullptr; // while decoding
+    Stamp m_decoding;
+    QAudioFormat m_decodingFormat;
+    QByteArray m_decodingPcm;
+
+    Stamp m_clipStamp;      // what m_pcm was decoded from, also when it failed
+    bool m_decodedOnce = false;
+    QAudioFormat m_format;  // invalid: the file could not be decoded
+    QByteArray m_pcm;
+
+    QAudioSink *m_sink = nullptr; // while playing to a device
+    QBuffer m_buffer;
+    QTimer m_endTimer;            // silent playing, and the output's last buffered sound
+};
