@@ -405,6 +405,11 @@ def main():
     parser.add_argument("--sound-on", action="store_true",
                         help="also measure Keyloom with the stored sound switch on "
                              "(Keyloom itself runs with it off)")
+    parser.add_argument("--sound-variant", action="append", default=[],
+                        metavar="NAME:VAR=VALUE[,VAR=VALUE]",
+                        help="also measure Keyloom with the stored sound switch on and these "
+                             "environment variables (e.g. a sound server to play to: "
+                             "server:PULSE_SERVER=unix:/run/pulse/native); may be repeated")
     parser.add_argument("--baseline", metavar="PROGRAM",
                         help="also measure this other Keyloom build (e.g. a copy of the build "
                              "before a change), with the same settings, in the same rounds")
@@ -448,6 +453,10 @@ def main():
             name, _, assignments = spec.partition(":")
             env = dict(a.split("=", 1) for a in assignments.split(",") if a)
             programs.append(Program(f"{build_name} {name}", [path], env, sound=False))
+        for spec in args.sound_variant:
+            name, _, assignments = spec.partition(":")
+            env = dict(a.split("=", 1) for a in assignments.split(",") if a)
+            programs.append(Program(f"{build_name}, sound on, {name}", [path], env, sound=True))
         for option in args.open:
             name, _, place = option.partition(":")
             program = Program(f"{build_name} {name}", [path, "--virtual-keyboard"], sound=False)
