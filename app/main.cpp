@@ -6,6 +6,7 @@
 #include "app/StartOptions.h"
 #include "app/Ui_Controler.h"
 #include "app/Widget.h"
+#include "controller/SoundDecoding.h"
 #include "controller/myQQuickView.h"
 #include "input/InputHook.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
 {
     int exitCode = 0;
     {
+        // A helper run: decodes one sound file for a running Keyloom and quits.
+        if (argc == 3 && qstrcmp(argv[1], keyloom::decodeSoundOption) == 0)
+            return keyloom::decodeSoundToStandardOutput(QString::fromLocal8Bit(argv[2]));
         // Answered before the application object exists: --help and --version need no display.
         if (const QString text = StartOptions::informationAsked(argc, argv); !text.isEmpty()) {
             std::fputs(qPrintable(text), stdout);
@@ -24,6 +28,7 @@ int main(int argc, char *argv[])
         }
 
         QApplication app(argc, argv);
+        keyloom::setSoundDecoderProgram(QCoreApplication::applicationFilePath());
         StartOptions options;
         QString error;
         if (!StartOptions::parse(app.arguments(), options, error)) {

@@ -5,7 +5,9 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QFileInfo>
+#include <QFile>
 #include <QMediaDevices>
+#include <QProcess>
 
 #include <algorithm>
 #include <limits>
@@ -24,6 +26,12 @@ SoundVoice::~SoundVoice()
     // The output reads m_buffer, which goes before the children do.
     stopOutput();
     delete m_decoder;
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+        delete m_process;
+    }
 }
 
 SoundVoice::Stamp SoundVoice::stampOf(const QUrl &source)
@@ -46,8 +54,8 @@ void SoundVoice::play(const QUrl &source, quint64 take)
     m_active = true;
     m_take = take;
     m_wanted = stampOf(source);
-    if (m_decoder)
-        return; // decodeDone() looks at what is wanted by then
+    if (m_decoder || m_process)
+        return; // decoded() looks at what is wanted by then
     if (m_decodedOnce && m_clipStamp == m_wanted) {
         if (m_format.isValid())
             startOutput();
@@ -67,40 +75,97 @@ void SoundVoice::stop()
 void SoundVoice::decode(const Stamp &stamp)
 {
     m_decoding = stamp;
-    m_decodingFormat = QAudioFormat();
-    m_decodingPcm.clear();
+    const QString file = stamp.source.isLocalFile() ? stamp.source.toLocalFile() : QString();
+    if (!file.isEmpty()) {
+        // Plain samples need no decoder, and no pipeline or process to start.
+        QFile wave(file);
+        if (wave.open(QIODevice::ReadOnly) && wave.peek(4) == "RIFF") {
+            if (std::optional<SoundClip> clip = keyloom::readPlainWave(wave.readAll())) {
+                decoded(std::move(clip));
+                return;
+            }
+        }
+        if (const QString program = keyloom::soundDecoderProgram(); !program.isEmpty()) {
+            decodeInProcess(program, file);
+            return;
+        }
+    }
+    decodeHere(stamp.source);
+}
+
+void SoundVoice::decodeInProcess(const QString &program, const QString &file)
+{
+    m_process = new QProcess(this);
+    QProcess *process = m_process;
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (process != m_process)
+            return;
+        const bool ok = status == QProcess::NormalExit && exitCode == 0;
+        finishDecoding(ok ? keyloom::parseDecodedSound(process->readAllStandardOutput()) : std::nullopt);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        // Without its decoder program the sound is decoded here. (One that crashed on this
+        // file, or hung and was stopped by the timer below, reports through finished.)
+        if (process != m_process || error != QProcess::FailedToStart)
+            return;
+        m_process->disconnect(this);
+        m_process->deleteLater();
+        m_process = nullptr;
+        decodeHere(m_decoding.source);
+    });
+    QTimer::singleShot(decoderTimeoutMs, process, [this, process] {
+        if (process == m_process)
+            process->kill(); // reported as a crash through finished
+    });
+    process->start(program, {QString::fromLatin1(keyloom::decodeSoundOption), file}, QIODevice::ReadOnly);
+}
+
+void SoundVoice::decodeHere(const QUrl &source)
+{
     m_decoder = new QAudioDecoder(this);
+    m_decodingClip = SoundClip();
     QAudioDecoder *decoder = m_decoder;
     connect(decoder, &QAudioDecoder::bufferReady, this, [this, decoder] {
         const QAudioBuffer buffer = decoder->read();
-        if (!m_decodingFormat.isValid())
-            m_decodingFormat = buffer.format();
+        if (!m_decodingClip.format.isValid())
+            m_decodingClip.format = buffer.format();
         // A stream that changes its format on the way is not one sound.
-        if (buffer.format() == m_decodingFormat)
-            m_decodingPcm.append(buffer.constData<char>(), buffer.byteCount());
+        if (buffer.format() == m_decodingClip.format)
+            m_decodingClip.pcm.append(buffer.constData<char>(), buffer.byteCount());
     });
-    connect(decoder, &QAudioDecoder::finished, this, [this] { decodeDone(true); });
-    connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this] { decodeDone(false); });
-    decoder->setSource(stamp.source);
+    connect(decoder, &QAudioDecoder::finished, this, [this] { finishDecoding(std::move(m_decodingClip)); });
+    connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
+            [this] { finishDecoding(std::nullopt); });
+    decoder->setSource(source);
     decoder->start();
 }
 
-void SoundVoice::decodeDone(bool ok)
+void SoundVoice::finishDecoding(std::optional<SoundClip> clip)
 {
-    if (!m_decoder)
-        return;
-    m_decoder->disconnect(this);
-    m_decoder->deleteLater();
-    m_decoder = nullptr;
+    if (m_decoder) {
+        m_decoder->disconnect(this);
+        m_decoder->deleteLater();
+        m_decoder = nullptr;
+    }
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    m_decodingClip = SoundClip();
+    decoded(std::move(clip));
+}
 
+void SoundVoice::decoded(std::optional<SoundClip> clip)
+{
     m_decodedOnce = true;
     m_clipStamp = m_decoding;
-    const bool sound = ok && m_decodingFormat.isValid() && m_decodingFormat.bytesPerFrame() > 0
-        && m_decodingFormat.sampleRate() > 0
-        && !m_decodingPcm.isEmpty();
-    m_format = sound ? m_decodingFormat : QAudioFormat();
-    m_pcm = sound ? m_decodingPcm : QByteArray();
-    m_decodingPcm = QByteArray();
+    const bool sound = clip && clip->format.isValid() && clip->format.bytesPerFrame() > 0
+        && clip->format.sampleRate() > 0 && !clip->pcm.isEmpty();
+    m_format = sound ? clip->format : QAudioFormat();
+    m_pcm = sound ? std::move(clip->pcm) : QByteArray();
 
     if (!m_active)
         return;

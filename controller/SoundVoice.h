@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/SoundDecoding.h"
+
 #include <QAudioFormat>
 #include <QBuffer>
 #include <QByteArray>
@@ -8,12 +10,17 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 class QAudioDecoder;
 class QAudioSink;
+class QProcess;
 
 // One player's sound, on the sound thread: the file is decoded once into memory (again only
 // when the file changes) and played from there through an audio output of its own, so
-// playing it again, or looping it, costs no decoding and no media pipeline.
+// playing it again, or looping it, costs no decoding and no media pipeline. A plain WAVE
+// file is read as it is; any other is decoded by the decoder program in a process of its
+// own (soundDecoderProgram()), or here when there is none.
 // Without an audio output (no sound server) the sound "plays" in silence for its length,
 // one timer, so that the sequence of sounds goes on as it would with one.
 class SoundVoice : public QObject
@@ -46,7 +53,10 @@ private:
     static Stamp stampOf(const QUrl &source);
 
     void decode(const Stamp &stamp);
-    void decodeDone(bool ok);
+    void decodeInProcess(const QString &program, const QString &file);
+    void decodeHere(const QUrl &source);
+    void finishDecoding(std::optional<SoundClip> clip);
+    void decoded(std::optional<SoundClip> clip);
     void startOutput();
     void outputStateChanged();
     void stopOutput();
@@ -58,10 +68,12 @@ private:
     quint64 m_take = 0;
     Stamp m_wanted;
 
-    QAudioDecoder *m_decoder = nullptr; // while decoding
+    // A decoder that has not answered in this time is stopped.
+    static constexpr int decoderTimeoutMs = 30000;
+    QAudioDecoder *m_decoder = nullptr; // while decoding here
+    QProcess *m_process = nullptr;      // while decoding in the decoder program
     Stamp m_decoding;
-    QAudioFormat m_decodingFormat;
-    QByteArray m_decodingPcm;
+    SoundClip m_decodingClip;
 
     Stamp m_clipStamp;      // what m_pcm was decoded from, also when it failed
     bool m_decodedOnce = false;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+// A sound decoded into memory: raw samples in `format`.
+struct SoundClip
+{
+    QAudioFormat format;
+    QByteArray pcm;
+};
+
+namespace keyloom {
+
+// A RIFF/WAVE file of plain samples (8-bit unsigned, 16- or 32-bit integer, 32-bit float,
+// also in the extensible header) read as it is; nullopt for anything else, which a decoder
+// must handle.
+std::optional<SoundClip> readPlainWave(const QByteArray &file);
+
+// The program that decodes other sound files in a process of its own, so that the media
+// framework's decoders (libraries and memory, the larger part of what sound costs) never
+// enter the long-running program and a file that crashes a decoder cannot crash it. Empty
+// (the default): sounds are decoded in this process.
+QString soundDecoderProgram();
+void setSoundDecoderProgram(const QString &program);
+// The option that makes the decoder program decode: `program --decode-sound FILE`.
+inline constexpr char decodeSoundOption[] = "--decode-sound";
+
+// What the decoder program writes to its output: a header line "pcm RATE CHANNELS FORMAT\n"
+// (FORMAT a QAudioFormat::SampleFormat number), then the samples.
+QByteArray encodeDecodedSound(const SoundClip &clip);
+std::optional<SoundClip> parseDecodedSound(const QByteArray &output);
+
+// The decoder program's work: decodes `file` with the media framework in this process and
+// writes the result to standard output. Returns the process's exit code (0: decoded).
+int decodeSoundToStandardOutput(const QString &file);
+
+} // namespace keyloom
