@@ -86,14 +86,14 @@ void SoundVoice::decode(const Stamp &stamp)
             }
         }
         if (const QString program = keyloom::soundDecoderProgram(); !program.isEmpty()) {
-            decodeInProcess(program, file);
+            decodeByProgram(program, file);
             return;
         }
     }
     decodeHere(stamp.source);
 }
 
-void SoundVoice::decodeInProcess(const QString &program, const QString &file)
+void SoundVoice::decodeByProgram(const QString &program, const QString &file)
 {
     m_process = new QProcess(this);
     QProcess *process = m_process;

@@ -53,7 +53,7 @@ private:
     static Stamp stampOf(const QUrl &source);
 
     void decode(const Stamp &stamp);
-    void decodeInProcess(const QString &program, const QString &file);
+    void decodeByProgram(const QString &program, const QString &file);
     void decodeHere(const QUrl &source);
     void finishDecoding(std::optional<SoundClip> clip);
     void decoded(std::optional<SoundClip> clip);
