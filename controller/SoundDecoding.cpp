@@ -96,7 +96,8 @@ QByteArray encodeDecodedSound(const SoundClip &clip)
 {
     return QByteArray("pcm ") + QByteArray::number(clip.format.sampleRate()) + ' '
         + QByteArray::number(clip.format.channelCount()) + ' '
-        + QByteArray::number(int(clip.format.sampleFormat())) + '\n' + clip.pcm;
+        + QByteArray::number(int(clip.format.sampleFormat())) + ' ' + QByteArray::number(clip.pcm.size())
+        + '\n' + clip.pcm;
 }
 
 std::optional<SoundClip> parseDecodedSound(const QByteArray &output)
@@ -105,23 +106,24 @@ std::optional<SoundClip> parseDecodedSound(const QByteArray &output)
     if (end < 0 || end > 64)
         return std::nullopt;
     const QList<QByteArray> fields = output.left(end).split(' ');
-    if (fields.size() != 4 || fields[0] != "pcm")
+    if (fields.size() != 5 || fields[0] != "pcm")
         return std::nullopt;
-    bool ok[3] = {};
+    bool ok[4] = {};
     const int rate = fields[1].toInt(&ok[0]);
     const int channels = fields[2].toInt(&ok[1]);
     const int sampleFormat = fields[3].toInt(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || rate <= 0 || channels <= 0 || sampleFormat <= QAudioFormat::Unknown
+    const qsizetype bytes = fields[4].toLongLong(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || rate <= 0 || channels <= 0 || sampleFormat <= QAudioFormat::Unknown
         || sampleFormat >= QAudioFormat::NSampleFormats)
         return std::nullopt;
     SoundClip clip;
     clip.format.setSampleRate(rate);
     clip.format.setChannelCount(channels);
     clip.format.setSampleFormat(QAudioFormat::SampleFormat(sampleFormat));
-    const qsizetype frames = (output.size() - end - 1) / clip.format.bytesPerFrame();
-    if (frames <= 0)
+    // All of it or nothing: a decoder that stopped half-way wrote less.
+    if (bytes <= 0 || bytes % clip.format.bytesPerFrame() != 0 || output.size() - end - 1 != bytes)
         return std::nullopt;
-    clip.pcm = output.mid(end + 1, frames * clip.format.bytesPerFrame());
+    clip.pcm = output.mid(end + 1);
     return clip;
 }
 

@@ -31,8 +31,10 @@ void setSoundDecoderProgram(const QString &program);
 // The option that makes the decoder program decode: `program --decode-sound FILE`.
 inline constexpr char decodeSoundOption[] = "--decode-sound";
 
-// What the decoder program writes to its output: a header line "pcm RATE CHANNELS FORMAT\n"
-// (FORMAT a QAudioFormat::SampleFormat number), then the samples.
+// What the decoder program writes to its output: a header line
+// "pcm RATE CHANNELS FORMAT BYTES\n" (FORMAT a QAudioFormat::SampleFormat number), then BYTES
+// of samples. Complete output counts whatever the program's exit: a media library may fail
+// or report as the process ends, after the sound was decoded and written.
 QByteArray encodeDecodedSound(const SoundClip &clip);
 std::optional<SoundClip> parseDecodedSound(const QByteArray &output);
 

@@ -99,11 +99,9 @@ void SoundVoice::decodeByProgram(const QString &program, const QString &file)
     QProcess *process = m_process;
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setStandardErrorFile(QProcess::nullDevice());
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        if (process != m_process)
-            return;
-        const bool ok = status == QProcess::NormalExit && exitCode == 0;
-        finishDecoding(ok ? keyloom::parseDecodedSound(process->readAllStandardOutput()) : std::nullopt);
+    connect(process, &QProcess::finished, this, [this, process] {
+        if (process == m_process)
+            finishDecoding(keyloom::parseDecodedSound(process->readAllStandardOutput()));
     });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         // Without its decoder program the sound is decoded here. (One that crashed on this

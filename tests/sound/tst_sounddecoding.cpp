@@ -146,13 +146,18 @@ void tst_SoundDecoding::decoderOutputRoundTrip()
 void tst_SoundDecoding::decoderOutputRejected_data()
 {
     QTest::addColumn<QByteArray>("output");
+    const QByteArray four("\x01\x02\x03\x04", 4);
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("header only") << QByteArray("pcm 22050 1 2\n");
-    QTest::newRow("less than a frame") << QByteArray("pcm 22050 2 2\n\x01\x02\x03", 17);
-    QTest::newRow("no header") << QByteArray("\x01\x02\x03\x04");
-    QTest::newRow("unknown sample format") << QByteArray("pcm 22050 1 9\n\x01\x02\x03\x04");
-    QTest::newRow("no channels") << QByteArray("pcm 22050 0 2\n\x01\x02\x03\x04");
-    QTest::newRow("rate not a number") << QByteArray("pcm fast 1 2\n\x01\x02\x03\x04");
+    QTest::newRow("header only") << QByteArray("pcm 22050 1 2 0\n");
+    QTest::newRow("no header") << four;
+    // The decoder stopped half-way (crashed, was stopped): less than it announced.
+    QTest::newRow("cut short") << QByteArray("pcm 22050 1 2 6\n") + four;
+    QTest::newRow("more than announced") << QByteArray("pcm 22050 1 2 2\n") + four;
+    QTest::newRow("not whole frames") << QByteArray("pcm 22050 2 2 3\n") + four.left(3);
+    QTest::newRow("no length") << QByteArray("pcm 22050 1 2\n") + four;
+    QTest::newRow("unknown sample format") << QByteArray("pcm 22050 1 9 4\n") + four;
+    QTest::newRow("no channels") << QByteArray("pcm 22050 0 2 4\n") + four;
+    QTest::newRow("rate not a number") << QByteArray("pcm fast 1 2 4\n") + four;
 }
 
 void tst_SoundDecoding::decoderOutputRejected()
