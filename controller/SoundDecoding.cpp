@@ -82,6 +82,14 @@ std::optional<SoundClip> readPlainWave(const QByteArray &file)
     return std::nullopt;
 }
 
+void appendDecoded(SoundClip &clip, const QAudioBuffer &buffer)
+{
+    if (!clip.format.isValid())
+        clip.format = buffer.format();
+    if (buffer.format() == clip.format)
+        clip.pcm.append(buffer.constData<char>(), buffer.byteCount());
+}
+
 QString soundDecoderProgram()
 {
     return decoderProgram();
@@ -135,14 +143,7 @@ int decodeSoundToStandardOutput(const QString &file)
     QCoreApplication app(argc, argv);
     QAudioDecoder decoder;
     SoundClip clip;
-    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] {
-        const QAudioBuffer buffer = decoder.read();
-        if (!clip.format.isValid())
-            clip.format = buffer.format();
-        // A stream that changes its format on the way is not one sound.
-        if (buffer.format() == clip.format)
-            clip.pcm.append(buffer.constData<char>(), buffer.byteCount());
-    });
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] { appendDecoded(clip, decoder.read()); });
     // Queued: an error found inside start() must end the loop that has not yet begun.
     QObject::connect(&decoder, &QAudioDecoder::finished, &app, [&] { app.exit(0); }, Qt::QueuedConnection);
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &app,

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QIODevice;
+class QAudioBuffer;
 
 // A sound decoded into memory: raw samples in `format`.
 struct SoundClip
@@ -21,6 +21,10 @@ namespace keyloom {
 // also in the extensible header) read as it is; nullopt for anything else, which a decoder
 // must handle.
 std::optional<SoundClip> readPlainWave(const QByteArray &file);
+
+// Adds a decoder's buffer to `clip`; the first buffer sets the format. A stream that changes
+// its format on the way is not one sound: buffers in another format are left out.
+void appendDecoded(SoundClip &clip, const QAudioBuffer &buffer);
 
 // The program that decodes other sound files in a process of its own, so that the media
 // framework's decoders (libraries and memory, the larger part of what sound costs) never

@@ -4,8 +4,8 @@
 #include <QAudioDecoder>
 #include <QAudioDevice>
 #include <QAudioSink>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
 
@@ -125,14 +125,8 @@ void SoundVoice::decodeHere(const QUrl &source)
     m_decoder = new QAudioDecoder(this);
     m_decodingClip = SoundClip();
     QAudioDecoder *decoder = m_decoder;
-    connect(decoder, &QAudioDecoder::bufferReady, this, [this, decoder] {
-        const QAudioBuffer buffer = decoder->read();
-        if (!m_decodingClip.format.isValid())
-            m_decodingClip.format = buffer.format();
-        // A stream that changes its format on the way is not one sound.
-        if (buffer.format() == m_decodingClip.format)
-            m_decodingClip.pcm.append(buffer.constData<char>(), buffer.byteCount());
-    });
+    connect(decoder, &QAudioDecoder::bufferReady, this,
+            [this, decoder] { keyloom::appendDecoded(m_decodingClip, decoder->read()); });
     connect(decoder, &QAudioDecoder::finished, this, [this] { finishDecoding(std::move(m_decodingClip)); });
     connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
             [this] { finishDecoding(std::nullopt); });

@@ -30,8 +30,8 @@ public:
     explicit SoundVoice(QObject *parent = nullptr);
     ~SoundVoice() override;
 
-    // Called on the sound thread (queued from the player's). `take` names the request; the reports carry
-    // it, so the player can tell the report of a sound it has since stopped.
+    // Called on the sound thread (queued from the player's). `take` names the request; the
+    // reports carry it, so the player can tell the report of a sound it has since stopped.
     void play(const QUrl &source, quint64 take);
     void stop();
 
