@@ -53,9 +53,16 @@ if [ "$(id -u)" = 0 ]; then
 else
     as_user=()
 fi
+# Under the sanitizers their options go along; the leak checker's suppression file is copied
+# where that user can read it (the build may sit in a folder only root can enter).
+lsan_options=${LSAN_OPTIONS:-}
+if [[ $lsan_options =~ suppressions=([^:]+) ]]; then
+    install -m 644 "${BASH_REMATCH[1]}" "$work/lsan.supp"
+    lsan_options=${lsan_options/"${BASH_REMATCH[1]}"/"$work/lsan.supp"}
+fi
 run() {
     env -i PATH=/usr/bin:/bin HOME="$user_home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
-        ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
         "${as_user[@]}" "$@"
 }
 ctl() { run "$prefix/bin/keyloomctl" --virtual-keyboard="$user_home/keyboard.json" "$@"; }
