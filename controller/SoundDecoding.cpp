@@ -82,12 +82,17 @@ std::optional<SoundClip> readPlainWave(const QByteArray &file)
     return std::nullopt;
 }
 
-void appendDecoded(SoundClip &clip, const QAudioBuffer &buffer)
+void appendDecoded(SoundClip &clip, QAudioDecoder &decoder)
 {
-    if (!clip.format.isValid())
-        clip.format = buffer.format();
-    if (buffer.format() == clip.format)
-        clip.pcm.append(buffer.constData<char>(), buffer.byteCount());
+    while (decoder.bufferAvailable()) {
+        const QAudioBuffer buffer = decoder.read();
+        if (!buffer.isValid())
+            break;
+        if (!clip.format.isValid())
+            clip.format = buffer.format();
+        if (buffer.format() == clip.format)
+            clip.pcm.append(buffer.constData<char>(), buffer.byteCount());
+    }
 }
 
 QString soundDecoderProgram()
@@ -143,9 +148,12 @@ int decodeSoundToStandardOutput(const QString &file)
     QCoreApplication app(argc, argv);
     QAudioDecoder decoder;
     SoundClip clip;
-    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] { appendDecoded(clip, decoder.read()); });
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] { appendDecoded(clip, decoder); });
     // Queued: an error found inside start() must end the loop that has not yet begun.
-    QObject::connect(&decoder, &QAudioDecoder::finished, &app, [&] { app.exit(0); }, Qt::QueuedConnection);
+    QObject::connect(&decoder, &QAudioDecoder::finished, &app, [&] {
+        appendDecoded(clip, decoder);
+        app.exit(0);
+    }, Qt::QueuedConnection);
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &app,
                      [&] { app.exit(1); }, Qt::QueuedConnection);
     decoder.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));

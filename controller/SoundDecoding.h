@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QAudioBuffer;
+class QAudioDecoder;
 
 // A sound decoded into memory: raw samples in `format`.
 struct SoundClip
@@ -22,9 +22,11 @@ namespace keyloom {
 // must handle.
 std::optional<SoundClip> readPlainWave(const QByteArray &file);
 
-// Adds a decoder's buffer to `clip`; the first buffer sets the format. A stream that changes
-// its format on the way is not one sound: buffers in another format are left out.
-void appendDecoded(SoundClip &clip, const QAudioBuffer &buffer);
+// Adds every buffer the decoder holds to `clip`; the first buffer sets the format. A stream
+// that changes its format on the way is not one sound: buffers in another format are left
+// out. Called on each buffer and again when the decoder finishes: its end may be reported
+// before the last buffers were announced, and those would be lost.
+void appendDecoded(SoundClip &clip, QAudioDecoder &decoder);
 
 // The program that decodes other sound files in a process of its own, so that the media
 // framework's decoders (libraries and memory, the larger part of what sound costs) never

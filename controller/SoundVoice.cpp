@@ -18,6 +18,8 @@ SoundVoice::SoundVoice(QObject *parent)
     , m_endTimer(this)
 {
     m_endTimer.setSingleShot(true);
+    // A coarse timer may end an 8 s sound up to 400 ms early, cutting the loop's tail.
+    m_endTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_endTimer, &QTimer::timeout, this, &SoundVoice::reachEnd);
 }
 
@@ -126,8 +128,11 @@ void SoundVoice::decodeHere(const QUrl &source)
     m_decodingClip = SoundClip();
     QAudioDecoder *decoder = m_decoder;
     connect(decoder, &QAudioDecoder::bufferReady, this,
-            [this, decoder] { keyloom::appendDecoded(m_decodingClip, decoder->read()); });
-    connect(decoder, &QAudioDecoder::finished, this, [this] { finishDecoding(std::move(m_decodingClip)); });
+            [this, decoder] { keyloom::appendDecoded(m_decodingClip, *decoder); });
+    connect(decoder, &QAudioDecoder::finished, this, [this, decoder] {
+        keyloom::appendDecoded(m_decodingClip, *decoder);
+        finishDecoding(std::move(m_decodingClip));
+    });
     connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
             [this] { finishDecoding(std::nullopt); });
     decoder->setSource(source);
