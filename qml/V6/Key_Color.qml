@@ -15,6 +15,8 @@ Item {
 
     width: face.implicitWidth
     height: face.implicitHeight
+    // A key that shows nothing stays out of the scene graph, which is walked every frame.
+    visible: showFace || isSelect
 
     Image {
         id: face

@@ -19,6 +19,12 @@ MouseArea {
 
     property real pressX: 0
     property real pressY: 0
+    // Where the rectangle and the framed keys show the cursor. A mouse may report a few
+    // hundred moves a second and each drawn move repaints the whole rectangle, so they
+    // follow the cursor at most once per frameInterval ms (the release takes the exact point).
+    property real shownX: 0
+    property real shownY: 0
+    property int frameInterval: 33
 
     signal painted(var matrixPositions)
 
@@ -41,6 +47,8 @@ MouseArea {
         return key.x <= r[2] && r[0] <= key.x + key.width && key.y <= r[3] && r[1] <= key.y + key.height
     }
     function showSelection() {
+        shownX = mouseX
+        shownY = mouseY
         var r = enabled ? currentSelection() : null
         for (var i = 0; i < keys.length; ++i) {
             var selected = r !== null && touches(keys[i], r)
@@ -53,15 +61,39 @@ MouseArea {
             keys[i].isSelect = false
     }
 
+    // Shows a move now, or with the next frame when one was shown less than a frame ago.
+    function followCursor() {
+        if (frameTimer.running) {
+            frameTimer.pending = true
+        } else {
+            showSelection()
+            frameTimer.start()
+        }
+    }
+    Timer {
+        id: frameTimer
+        property bool pending: false
+        interval: paintArea.frameInterval
+        onTriggered: {
+            if (pending) {
+                pending = false
+                paintArea.showSelection()
+                start()
+            }
+        }
+    }
+
     onPressed: function (mouse) {
         pressX = mouse.x
         pressY = mouse.y
         showSelection()
     }
-    onPositionChanged: showSelection()
+    onPositionChanged: followCursor()
     onContainsMouseChanged: showSelection()
     onEnabledChanged: if (!enabled) clearSelection()
     onReleased: function (mouse) {
+        frameTimer.stop()
+        frameTimer.pending = false
         var r = rectOf(pressX, pressY, mouse.x, mouse.y)
         var positions = []
         for (var i = 0; i < keys.length; ++i) {
@@ -77,10 +109,10 @@ MouseArea {
         id: band
         objectName: "selectionRectangle"
         visible: paintArea.pressed
-        x: Math.min(paintArea.pressX, paintArea.mouseX)
-        y: Math.min(paintArea.pressY, paintArea.mouseY)
-        width: Math.abs(paintArea.mouseX - paintArea.pressX)
-        height: Math.abs(paintArea.mouseY - paintArea.pressY)
+        x: Math.min(paintArea.pressX, paintArea.shownX)
+        y: Math.min(paintArea.pressY, paintArea.shownY)
+        width: Math.abs(paintArea.shownX - paintArea.pressX)
+        height: Math.abs(paintArea.shownY - paintArea.pressY)
         color: Qt.rgba(paintArea.paintColor.r, paintArea.paintColor.g, paintArea.paintColor.b, 0x80 / 255)
         border.width: 1
         border.color: paintArea.paintColor

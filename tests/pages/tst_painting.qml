@@ -76,12 +76,19 @@ Item {
             var before = page.pictures[1].slice()
             var area = part("paintArea")
             mousePress(area, from.x, from.y)
+            // Two moves in a row: the rectangle shows the first at once and catches up with
+            // the second at the next frame.
+            mouseMove(area, (from.x + to.x) / 2, from.y)
             mouseMove(area, to.x, to.y + 1)
-            // Mid-drag: the rectangle in the picker's colour, the touched keys framed.
+            // Mid-drag: the rectangle in the picker's colour, the touched keys framed (with
+            // the next frame at the latest).
             var band = part("selectionRectangle")
             verify(band.visible)
             compare(band.border.color, Qt.rgba(13 / 255, 0, 1, 1))
-            compare(selectedNames(page).sort(), ["E", "Q", "W"])
+            tryVerify(function () { return selectedNames(page).sort().join() === "E,Q,W" }, 1000,
+                      "framed: " + selectedNames(page))
+            tryVerify(function () { return band.x + band.width >= to.x - 1 && band.y + band.height >= to.y }, 1000,
+                      "the rectangle reaches the cursor")
             mouseRelease(area, to.x, to.y + 1)
             verify(!band.visible)
             compare(wire.commands(), [])

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QThread>
 
@@ -48,6 +49,23 @@ double cpuPercentDuring(int ms, Step step)
     return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
 }
 
+// Runs the event loop until done() or ms have passed; done()'s last answer.
+template <typename Done>
+bool waitFor(int ms, Done done)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (!done()) {
+        if (wall.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+constexpr int kStartWaitMs = 15000;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,22 +90,42 @@ int main(int argc, char *argv[])
     window.checkDevice();
     myQQuickView *view = window.uiControler->view;
     QQuickItem *root = view->rootObject();
-    if (!root)
+    if (!root) {
+        std::fprintf(stderr, "paintbench: the program's interface did not load\n");
+        for (const QQmlError &e : view->errors())
+            std::fprintf(stderr, "  %s\n", qPrintable(e.toString()));
         return 1;
-    if (QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting")))
-        settings->setProperty("_AnimationSpeed", 10);
+    }
     window.showNormal();
     window.beginStartup();
-    cpuPercentDuring(1500, [](int) {});
+    // Start-up reads the stored settings, animation speed included: shorten the animations
+    // once that is done.
+    waitFor(kStartWaitMs, [&] { return root->property("initialized").toBool(); });
+    if (QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting")))
+        settings->setProperty("_AnimationSpeed", 10);
     QObject *area = root->findChild<QObject *>(QStringLiteral("pageArea"));
     QObject *page = root->findChild<QObject *>(QStringLiteral("page_Color"));
-    if (!area || !page)
+    if (!area || !page) {
+        std::fprintf(stderr, "paintbench: the window has no %s\n", area ? "colour page" : "page area");
         return 1;
+    }
+    // The pages appear once the start-up animation is over.
+    if (!waitFor(kStartWaitMs, [&] { return area->property("visible").toBool(); })) {
+        std::fprintf(stderr, "paintbench: the pages did not appear within %d ms of start-up\n", kStartWaitMs);
+        return 1;
+    }
     QMetaObject::invokeMethod(area, "show", Q_ARG(QVariant, 2));
-    cpuPercentDuring(500, [](int) {});
-    auto *paint = root->findChild<QQuickItem *>(QStringLiteral("paintArea"));
-    if (!paint)
+    // The page's controls load when it is first on show.
+    QQuickItem *paint = nullptr;
+    waitFor(kStartWaitMs, [&] {
+        paint = root->findChild<QQuickItem *>(QStringLiteral("paintArea"));
+        return paint != nullptr;
+    });
+    if (!paint) {
+        std::fprintf(stderr, "paintbench: the colour page showed no painting area within %d ms\n", kStartWaitMs);
         return 1;
+    }
+    cpuPercentDuring(500, [](int) {});
 
     const int ms = seconds * 1000;
     auto play = [&](int category, int choice, int speed) {

@@ -50,6 +50,13 @@ double processCpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+long voluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty())
@@ -160,7 +167,7 @@ int main(int argc, char *argv[])
     };
     if (only != -2)
         runs.removeIf([only](const Run &r) { return r.effect >= 0 && r.effect != only; });
-    QHash<QString, QList<double>> cpu, ratio, fps;
+    QHash<QString, QList<double>> cpu, ratio, fps, wakeups;
     QTimer presser;
     int pressed = 0;
     QObject::connect(&presser, &QTimer::timeout, [&] {
@@ -181,12 +188,14 @@ int main(int argc, char *argv[])
             spin(300);
             const int frames0 = legends->frames();
             const double cpu0 = processCpuSeconds();
+            const long switches0 = voluntarySwitches();
             QElapsedTimer wall;
             wall.start();
             spin(seconds * 1000);
             const double used = processCpuSeconds() - cpu0;
             const double elapsed = wall.elapsed() / 1000.0;
             presser.stop();
+            wakeups[run.name] << (voluntarySwitches() - switches0) / elapsed;
             const double percent = 100.0 * used / elapsed;
             if (run.effect < 0)
                 floorCpu = percent;
@@ -208,13 +217,13 @@ int main(int argc, char *argv[])
     std::printf("previewbench: %d rounds of %d s per run, scene graph %s, window 1000 x 600, "
                 "%d keys, speed 1, brightness 7, loop palette\n\n",
                 rounds, seconds, api, effect->keyCount());
-    std::printf("| run | CPU %% of a core | ratio to floor | frames/s | engine ns/tick |\n");
-    std::printf("|---|---:|---:|---:|---:|\n");
+    std::printf("| run | CPU %% of a core | ratio to floor | frames/s | sleeps/s | engine ns/tick |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Run &run : runs) {
         const QString tick = run.effect < 0 ? QStringLiteral("-")
                                             : QString::number(nanosecondsPerTick(effect->engine(), run.effect, codes), 'f', 0);
-        std::printf("| %s | %.1f | %.2f | %.0f | %s |\n", qPrintable(run.name), median(cpu[run.name]),
-                    median(ratio[run.name]), median(fps[run.name]), qPrintable(tick));
+        std::printf("| %s | %.1f | %.2f | %.0f | %.0f | %s |\n", qPrintable(run.name), median(cpu[run.name]),
+                    median(ratio[run.name]), median(fps[run.name]), median(wakeups[run.name]), qPrintable(tick));
     }
     return 0;
 }
