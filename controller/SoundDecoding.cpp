@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace keyloom {
@@ -71,7 +72,7 @@ std::optional<SoundClip> readPlainWave(const QByteArray &file)
         } else if (id == "data" && format) {
             // A length past the end (a file cut short, or streamed with no length) reads
             // what is there, in whole frames.
-            const qsizetype available = std::min<qsizetype>(size, file.size() - body);
+            const qsizetype available = std::min<qsizetype>({size, file.size() - body, maxSoundBytes});
             const qsizetype frames = available / format->bytesPerFrame();
             if (frames <= 0)
                 return std::nullopt;
@@ -82,17 +83,30 @@ std::optional<SoundClip> readPlainWave(const QByteArray &file)
     return std::nullopt;
 }
 
-void appendDecoded(SoundClip &clip, QAudioDecoder &decoder)
+bool appendSamples(SoundClip &clip, const QAudioBuffer &buffer)
+{
+    if (!buffer.isValid())
+        return true;
+    if (!clip.format.isValid())
+        clip.format = buffer.format();
+    const int frameBytes = clip.format.bytesPerFrame();
+    if (buffer.format() != clip.format || frameBytes <= 0)
+        return true;
+    const qsizetype room = (maxSoundBytes - clip.pcm.size()) / frameBytes * frameBytes;
+    clip.pcm.append(buffer.constData<char>(), std::min<qsizetype>(buffer.byteCount(), room));
+    return clip.pcm.size() + frameBytes <= maxSoundBytes;
+}
+
+bool appendDecoded(SoundClip &clip, QAudioDecoder &decoder)
 {
     while (decoder.bufferAvailable()) {
         const QAudioBuffer buffer = decoder.read();
         if (!buffer.isValid())
             break;
-        if (!clip.format.isValid())
-            clip.format = buffer.format();
-        if (buffer.format() == clip.format)
-            clip.pcm.append(buffer.constData<char>(), buffer.byteCount());
+        if (!appendSamples(clip, buffer))
+            return false;
     }
+    return true;
 }
 
 QString soundDecoderProgram()
@@ -148,7 +162,10 @@ int decodeSoundToStandardOutput(const QString &file)
     QCoreApplication app(argc, argv);
     QAudioDecoder decoder;
     SoundClip clip;
-    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] { appendDecoded(clip, decoder); });
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, &app, [&] {
+        if (!appendDecoded(clip, decoder))
+            app.exit(0);
+    });
     // Queued: an error found inside start() must end the loop that has not yet begun.
     QObject::connect(&decoder, &QAudioDecoder::finished, &app, [&] {
         appendDecoded(clip, decoder);

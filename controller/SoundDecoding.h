@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QAudioBuffer;
 class QAudioDecoder;
 
 // A sound decoded into memory: raw samples in `format`.
@@ -17,16 +18,23 @@ struct SoundClip
 
 namespace keyloom {
 
+// Sounds are held decoded in memory; a longer one (a user may choose any file for the
+// background) keeps its first part: about six minutes of CD-quality stereo.
+inline constexpr qsizetype maxSoundBytes = 64 * 1024 * 1024;
+
 // A RIFF/WAVE file of plain samples (8-bit unsigned, 16- or 32-bit integer, 32-bit float,
 // also in the extensible header) read as it is; nullopt for anything else, which a decoder
-// must handle.
+// must handle. Samples past maxSoundBytes are left out.
 std::optional<SoundClip> readPlainWave(const QByteArray &file);
 
-// Adds every buffer the decoder holds to `clip`; the first buffer sets the format. A stream
-// that changes its format on the way is not one sound: buffers in another format are left
-// out. Called on each buffer and again when the decoder finishes: its end may be reported
-// before the last buffers were announced, and those would be lost.
-void appendDecoded(SoundClip &clip, QAudioDecoder &decoder);
+// Adds a decoded buffer to `clip`, up to maxSoundBytes in whole frames; the first buffer sets
+// the format. A stream that changes its format on the way is not one sound: buffers in
+// another format are left out. False once the clip is full: decoding further is wasted.
+bool appendSamples(SoundClip &clip, const QAudioBuffer &buffer);
+// Adds every buffer the decoder holds. Called on each buffer and again when the decoder
+// finishes: its end may be reported before the last buffers were announced, and those
+// would be lost. False once the clip is full.
+bool appendDecoded(SoundClip &clip, QAudioDecoder &decoder);
 
 // The program that decodes other sound files in a process of its own, so that the media
 // framework's decoders (libraries and memory, the larger part of what sound costs) never

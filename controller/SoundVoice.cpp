@@ -82,7 +82,7 @@ void SoundVoice::decode(const Stamp &stamp)
         // Plain samples need no decoder, and no pipeline or process to start.
         QFile wave(file);
         if (wave.open(QIODevice::ReadOnly) && wave.peek(4) == "RIFF") {
-            if (std::optional<SoundClip> clip = keyloom::readPlainWave(wave.readAll())) {
+            if (std::optional<SoundClip> clip = keyloom::readPlainWave(wave.read(keyloom::maxSoundBytes + waveHeaderRoom))) {
                 decoded(std::move(clip));
                 return;
             }
@@ -128,7 +128,10 @@ void SoundVoice::decodeHere(const QUrl &source)
     m_decodingClip = SoundClip();
     QAudioDecoder *decoder = m_decoder;
     connect(decoder, &QAudioDecoder::bufferReady, this,
-            [this, decoder] { keyloom::appendDecoded(m_decodingClip, *decoder); });
+            [this, decoder] {
+                if (!keyloom::appendDecoded(m_decodingClip, *decoder))
+                    finishDecoding(std::move(m_decodingClip));
+            });
     connect(decoder, &QAudioDecoder::finished, this, [this, decoder] {
         keyloom::appendDecoded(m_decodingClip, *decoder);
         finishDecoding(std::move(m_decodingClip));

@@ -70,6 +70,8 @@ private:
 
     // A decoder that has not answered in this time is stopped.
     static constexpr int decoderTimeoutMs = 30000;
+    // Read of a plain WAVE file beyond its longest sound: the chunks before the samples.
+    static constexpr qint64 waveHeaderRoom = 1024 * 1024;
     QAudioDecoder *m_decoder = nullptr; // while decoding here
     QProcess *m_process = nullptr;      // while decoding in the decoder program
     Stamp m_decoding;

@@ -2,6 +2,7 @@
 #include "controller/SoundDecoding.h"
 #include "support/TestModules.h"
 
+#include <QAudioBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -61,6 +62,7 @@ class tst_SoundDecoding : public QObject
 private slots:
     void plainWave_data();
     void plainWave();
+    void longSoundKeepsItsFirstPart();
     void decoderOutputRoundTrip();
     void decoderOutputRejected_data();
     void decoderOutputRejected();
@@ -141,6 +143,49 @@ void tst_SoundDecoding::decoderOutputRoundTrip()
     QVERIFY(back);
     QCOMPARE(back->format, clip->format);
     QCOMPARE(back->pcm, clip->pcm);
+}
+
+// A background file of any length would be held whole in memory: a long one keeps its first
+// part, cut at a whole frame (three bytes here, which the limit is not a multiple of).
+void tst_SoundDecoding::longSoundKeepsItsFirstPart()
+{
+    QAudioFormat format;
+    format.setSampleRate(22050);
+    format.setChannelCount(3);
+    format.setSampleFormat(QAudioFormat::UInt8);
+    const qsizetype held = keyloom::maxSoundBytes / 3 * 3;
+    QVERIFY(held != keyloom::maxSoundBytes);
+    QByteArray samples(keyloom::maxSoundBytes + 300, Qt::Uninitialized);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = char(i * 7 % 251);
+
+    const std::optional<SoundClip> wave = keyloom::readPlainWave(riff(fmt(1, 3, 22050, 8, 3) + chunk("data", samples)));
+    QVERIFY(wave);
+    QCOMPARE(wave->pcm.size(), held);
+    QVERIFY(wave->pcm == samples.left(held));
+
+    // The decoder's buffers, 1 MB each: appended until full, then nothing more.
+    SoundClip clip;
+    const qsizetype step = 3 * 349525;
+    qsizetype at = 0;
+    bool wantsMore = true;
+    while (wantsMore && at < samples.size()) {
+        wantsMore = keyloom::appendSamples(clip, QAudioBuffer(samples.mid(at, step), format));
+        at += step;
+    }
+    QVERIFY(!wantsMore);
+    QCOMPARE(clip.pcm.size(), held);
+    QVERIFY(clip.pcm == samples.left(held));
+    QVERIFY(!keyloom::appendSamples(clip, QAudioBuffer(samples.left(3), format)));
+    QCOMPARE(clip.pcm.size(), held);
+
+    // Another format midway is not part of the sound.
+    SoundClip mixed;
+    QAudioFormat other = format;
+    other.setChannelCount(1);
+    QVERIFY(keyloom::appendSamples(mixed, QAudioBuffer(samples.left(6), format)));
+    QVERIFY(keyloom::appendSamples(mixed, QAudioBuffer(samples.left(4), other)));
+    QCOMPARE(mixed.pcm, samples.left(6));
 }
 
 void tst_SoundDecoding::decoderOutputRejected_data()
