@@ -67,28 +67,42 @@ EvdevSource::~EvdevSource() = default;
 
 void EvdevSource::readEvents(Device &device)
 {
-    const auto handle = [this](const input_event &ev) {
-        if (ev.type != EV_KEY)
-            return;
-        const quint32 timeMs = quint32(ev.input_event_sec * 1000 + ev.input_event_usec / 1000);
-        // Value 2 is the key's auto-repeat: another press, as the hook would see it.
-        if (ev.code < BTN_MISC) {
-            m_shaper.key(ev.code, ev.value != 0, timeMs);
-        } else if (const unsigned button = buttonNumber(ev.code); button && ev.value != 2) {
-            m_shaper.button(button, ev.value == 1, QCursor::pos(), timeMs);
-        }
-    };
-
     input_event ev;
     EvdevNode::Read status;
-    while ((status = device.node->next(ev)) == EvdevNode::Read::Event)
-        handle(ev);
+    while ((status = device.node->next(ev)) == EvdevNode::Read::Event) {
+        if (ev.type == EV_KEY)
+            key(device, ev.code, ev.value, quint32(ev.input_event_sec * 1000 + ev.input_event_usec / 1000));
+    }
     // A device that went away stays silent instead of waking the loop for ever; the next
     // scan closes it, so the same node plugged in again is opened anew.
     if (status == EvdevNode::Read::Gone) {
         device.notifier->setEnabled(false);
         device.gone = true;
+        releaseHeld(device);
     }
+}
+
+void EvdevSource::key(Device &device, unsigned code, int value, quint32 timeMs)
+{
+    device.lastTimeMs = timeMs;
+    const auto held = std::find(device.held.begin(), device.held.end(), code);
+    if (value == 0 && held != device.held.end())
+        device.held.erase(held);
+    else if (value == 1 && held == device.held.end())
+        device.held.push_back(code);
+    // Value 2 is the key's auto-repeat: another press, as the hook would see it.
+    if (code < BTN_MISC) {
+        m_shaper.key(code, value != 0, timeMs);
+    } else if (const unsigned button = buttonNumber(code); button && value != 2) {
+        m_shaper.button(button, value == 1, QCursor::pos(), timeMs);
+    }
+}
+
+void EvdevSource::releaseHeld(Device &device)
+{
+    // Latest first, as fingers lift: a modifier pressed before a key is released after it.
+    while (!device.held.empty())
+        key(device, device.held.back(), 0, device.lastTimeMs);
 }
 
 } // namespace llhook

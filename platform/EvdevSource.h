@@ -16,7 +16,8 @@ namespace llhook {
 // may read (a Wayland session, or none at all). The devices are not grabbed: every other
 // reader still gets the events. A keyboard plugged in later is picked up when its node
 // appears in the folder (and again shortly after, since udev grants the user access a
-// moment after the node is made); one unplugged is dropped.
+// moment after the node is made); one unplugged is dropped, and what it held down is
+// released, since its release events will never come.
 class EvdevSource : public EventSource
 {
 public:
@@ -32,6 +33,10 @@ private:
         QString path;
         std::unique_ptr<EvdevNode> node;
         bool gone = false;
+        // Keys and buttons (evdev codes) pressed and not yet released, and when the device
+        // last reported, for the releases made up when it goes away.
+        std::vector<unsigned> held;
+        quint32 lastTimeMs = 0;
         // Declared after the node, so it stops watching the descriptor before the node closes it.
         std::unique_ptr<QSocketNotifier> notifier;
     };
@@ -40,6 +45,8 @@ private:
     // Opens every readable keyboard or mouse not open yet, drops the ones that went away.
     void scan();
     void readEvents(Device &device);
+    void key(Device &device, unsigned code, int value, quint32 timeMs);
+    void releaseHeld(Device &device);
 
     QString m_inputDir;
     EvdevOpener m_opener;

@@ -215,6 +215,8 @@ private slots:
     void nodeAddedAfterStart();
     void unpluggedNodeIsDropped_data();
     void unpluggedNodeIsDropped();
+    void heldWhenUnpluggedIsReleased_data();
+    void heldWhenUnpluggedIsReleased();
 
 private:
     // Starts the capture on the folder's source, with the built-in keyboard and the locked
@@ -385,6 +387,57 @@ void tst_EvdevHotplug::unpluggedNodeIsDropped()
     QTRY_VERIFY_WITH_TIMEOUT(m_folder->isOpen(unplugged), hotplugWaitMs);
     QVERIFY(typesThrough(unplugged, KEY_ENTER, 0x28));
     QCOMPARE(m_folder->openCount(), remaining.isEmpty() ? 1 : 2);
+}
+
+void tst_EvdevHotplug::heldWhenUnpluggedIsReleased_data()
+{
+    QTest::addColumn<Capabilities>("capabilities");
+    QTest::addColumn<QList<int>>("held"); // evdev codes, in the order pressed
+    QTest::addColumn<QList<int>>("releasedKeys"); // usages, in the order released
+    QTest::addColumn<QList<int>>("releasedButtons");
+    QTest::newRow("a key") << keyboard << QList<int>{KEY_A} << QList<int>{0x04} << QList<int>{};
+    QTest::newRow("Ctrl+C: the key lifts before its modifier")
+        << keyboard << QList<int>{KEY_LEFTCTRL, KEY_C} << QList<int>{0x06, 0xE0} << QList<int>{};
+    QTest::newRow("Alt") << keyboard << QList<int>{KEY_LEFTALT} << QList<int>{0xE2} << QList<int>{};
+    QTest::newRow("nothing held") << keyboard << QList<int>{} << QList<int>{} << QList<int>{};
+    QTest::newRow("left button") << mouse << QList<int>{BTN_LEFT} << QList<int>{}
+                                 << QList<int>{int(InputHook::buttonLeft)};
+}
+
+// The device's own releases never come: without made-up ones the capture (and a macro
+// being recorded) would keep the key down for good.
+void tst_EvdevHotplug::heldWhenUnpluggedIsReleased()
+{
+    QFETCH(Capabilities, capabilities);
+    QFETCH(QList<int>, held);
+    QFETCH(QList<int>, releasedKeys);
+    QFETCH(QList<int>, releasedButtons);
+    const QString name = QStringLiteral("event2");
+    QVERIFY(start());
+    QVERIFY(m_folder->plug(name, capabilities));
+    QTRY_VERIFY_WITH_TIMEOUT(m_folder->isOpen(name), hotplugWaitMs);
+    for (int code : held)
+        QVERIFY(m_folder->send(name, unsigned(code), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(keyReports().size() + mouseReports().size(), qsizetype(held.size()), hotplugWaitMs);
+    keyReports().clear();
+    mouseReports().clear();
+
+    m_folder->unplug(name);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_folder->isOpen(name), hotplugWaitMs);
+    QList<int> keys;
+    for (const KeyReport &report : keyReports()) {
+        QVERIFY(!report.isDown);
+        keys.append(report.usage);
+    }
+    QCOMPARE(keys, releasedKeys);
+    QList<int> buttons;
+    for (const MouseReport &report : mouseReports()) {
+        QVERIFY(!report.isDown);
+        buttons.append(report.button);
+    }
+    QCOMPARE(buttons, releasedButtons);
+    // No modifier is left held: Print Screen on the built-in keyboard is itself, not Alt+SysRq.
+    QVERIFY(typesThrough(builtIn, KEY_SYSRQ, 0x46));
 }
 
 QTEST_MAIN(tst_EvdevHotplug)
