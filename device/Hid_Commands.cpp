@@ -45,7 +45,7 @@ void Hid_Thread::submit(const Command &c)
     startSend({c});
 }
 
-Hid_Thread::Outcome Hid_Thread::run(Command &c)
+Hid_Thread::Outcome Hid_Thread::runRead(Command &c)
 {
     if (inOperation()) {
         if (!operationHasLink) {
@@ -154,7 +154,7 @@ void Hid_Thread::hid_30H_SetSevenColor(uchar *src64)
 void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
 {
     Command c = query(commandWithTrailer(op::getFwVersion));
-    if (run(c) != Outcome::Done)
+    if (runRead(c) != Outcome::Done)
         return;
     version = ushort(c.answer[versionHighByte] * 256 + c.answer[versionLowByte]);
     mode_UsUk = uchar((c.answer[layoutModeByte] >> layoutModeShift) & layoutModeMask);
@@ -167,7 +167,7 @@ void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &by
     answer[0] = byte1;
     answer[1] = byte2;
     answer[2] = byte3;
-    if (run(c) == Outcome::Dropped)
+    if (runRead(c) == Outcome::Dropped)
         return;
     byte1 = answer[0];
     byte2 = answer[1];
@@ -178,7 +178,7 @@ void Hid_Thread::hid_84H_GetButtonSensitivity(uchar &sens1)
 {
     Command c = query(commandWithTrailer(op::getButtonSensitivity));
     c.answer[firstAnswerByte] = sens1;
-    if (run(c) != Outcome::Dropped)
+    if (runRead(c) != Outcome::Dropped)
         sens1 = c.answer[firstAnswerByte];
 }
 
@@ -189,7 +189,7 @@ bool Hid_Thread::hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed
     uchar *values[lightingValues] = {&type, &brightness, &speed, &direction, &color, &bl0, &bl1};
     for (int i = 0; i < lightingValues; ++i)
         c.answer[firstAnswerByte + i] = *values[i];
-    const Outcome outcome = run(c);
+    const Outcome outcome = runRead(c);
     if (outcome == Outcome::Dropped)
         return false;
     for (int i = 0; i < lightingValues; ++i)
@@ -203,7 +203,7 @@ void Hid_Thread::query128(uchar opcode, uchar b3, uchar b4, uchar *src128)
         return;
     Command c = query(commandWithTrailer(opcode, 0x00, b3, b4));
     std::memcpy(c.data, src128, blockLength);
-    if (run(c) != Outcome::Dropped)
+    if (runRead(c) != Outcome::Dropped)
         std::memcpy(src128, c.data, blockLength);
 }
 
@@ -230,7 +230,7 @@ void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *sr
 bool Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
 {
     Command c = query(commandWithTrailer(op::getCurrentProfile));
-    const Outcome outcome = run(c);
+    const Outcome outcome = runRead(c);
     if (outcome == Outcome::Dropped)
         return false;
     // 0 unless the answer was read: callers that must tell look at the result.
@@ -244,7 +244,7 @@ bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)
         return false;
     Command c = query(commandWithTrailer(op::getSevenColor));
     std::memcpy(c.data, src64, colorTableLength);
-    const Outcome outcome = run(c);
+    const Outcome outcome = runRead(c);
     if (outcome == Outcome::Dropped)
         return false;
     std::memcpy(src64, c.data, colorTableLength);

@@ -172,7 +172,7 @@ private:
     void submit(const Command &command);
     // A read command, on the calling thread; Dropped ("cmd Failed") when the channel stays
     // busy, with the command's answer and data left as prefilled.
-    Outcome run(Command &command);
+    Outcome runRead(Command &command);
     void query128(uchar opcode, uchar b3, uchar b4, uchar *src128);
     void startSend(QList<Command> commands);
 
