@@ -21,10 +21,11 @@ MouseArea {
     property real pressY: 0
     // Where the rectangle and the framed keys show the cursor. A mouse may report a few
     // hundred moves a second and each drawn move repaints the whole rectangle, so they
-    // follow the cursor at most once per frameInterval ms (the release takes the exact point).
+    // follow the cursor at most once per frame of the preview beneath (the release takes the
+    // exact point).
     property real shownX: 0
     property real shownY: 0
-    property int frameInterval: 33
+    readonly property int frameInterval: keyLayer && keyLayer.legends ? keyLayer.legends.frameInterval : 0
 
     signal painted(var matrixPositions)
 
