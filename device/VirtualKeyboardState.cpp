@@ -28,14 +28,17 @@ bool isZero(const VirtualProfile::Block &block)
 VirtualKeyboardState VirtualKeyboardState::factory()
 {
     VirtualKeyboardState state;
-    // Seven colours at full 6-bit strength: red, green, blue, yellow, cyan, magenta, white.
-    static constexpr uchar colours[7][3] = {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0},
-                                            {0, 63, 63}, {63, 0, 63}, {63, 63, 63}};
+    // Seven colours at full strength: red, green, blue, yellow, cyan, magenta, white. The
+    // keyboard keeps 6-bit channels, so full strength reads back as 252.
+    static constexpr uchar full = 252;
+    static constexpr uchar colours[7][3] = {{full, 0, 0}, {0, full, 0}, {0, 0, full}, {full, full, 0},
+                                            {0, full, full}, {full, 0, full}, {full, full, full}};
     for (VirtualProfile &profile : state.profiles) {
         for (int c = 0; c < 7; ++c)
             for (int ch = 0; ch < 3; ++ch)
                 profile.palette[size_t(c * 3 + ch)] = colours[c][ch];
-        profile.lighting = {1, 4, 2, 0, 0, 0, 0};
+        // Wave in all colours at full brightness, backlight on: what a keyboard shows out of the box.
+        profile.lighting = {2, 63, 4, 0, 7, 224, 60};
     }
     return state;
 }

@@ -61,7 +61,7 @@ void tst_BridgeSlots::scriptCalls_data()
     QTest::newRow("92 picture, none stored")
         << "ui_View.ui_92H_GetUserPicture(0).join()" << "0" + QString(",0").repeated(511) << "" << "" << "";
     QTest::newRow("B0 colours, none stored") << "ui_View.ui_B0H_GetColor().length" << "0" << "" << "" << "";
-    QTest::newRow("syncLed") << "ui_View.syncLed(); ui_View.ui_88H_GetLEDType().join()" << "1,4,2,0,0,0,0"
+    QTest::newRow("syncLed") << "ui_View.syncLed(); ui_View.ui_88H_GetLEDType().join()" << "2,63,4,0,7,224,60"
                              << profileKeys::color
                              << "252,0,0,0,252,0,0,0,252,252,252,0,0,252,252,252,0,252,252,252,252"
                              << "00 88 00 00 00 00 55 AA 00";
