@@ -1,6 +1,5 @@
 import QtQuick
 import "basic"
-import "V6"
 
 // The interface's root: global look, start-up and closing animations, the busy guard,
 // window dragging, the bars, the logo and the global settings container. Invisible until
@@ -335,29 +334,8 @@ Item {
         height: 600
         active: false
         onLoaded: mainIten.shellLoaded()
-        sourceComponent: Item {
-            readonly property alias mainV6: mainItem_V6
-            width: 1000
-            height: 600
-
-            Environment {
-                id: environment
-                objectName: "environment"
-                opacity: mainIten.environmentOpacity
-            }
-
-            Main_V6 {
-                id: mainItem_V6
-                objectName: "mainItem_V6"
-                functionsEnabled: !mainIten.globalSettingOpen
-            }
-
-            Environment_Decoration {
-                id: decoration
-                objectName: "decoration"
-                opacity: mainIten.environmentOpacity
-            }
-        }
+        // A document of its own: its types are loaded with it, not before the first frame.
+        source: "basic/ShellContent.qml"
     }
 
     Menu_Down {
