@@ -2,8 +2,9 @@ import QtQuick
 import "basic"
 
 // The interface's root: global look, start-up and closing animations, the busy guard,
-// window dragging, the bars, the logo and the global settings container. Invisible until
-// the start-up sequence calls run().
+// window dragging, the bars, the logo and the global settings container, and the loader
+// of what lies behind them (background, menus, pages: basic/ShellContent.qml), which is
+// built after the first frames. Invisible until the start-up sequence calls run().
 Item {
     id: mainIten
     width: 1000
