@@ -1,10 +1,10 @@
 import QtQuick
 import "basic"
-import "V6"
 
 // The interface's root: global look, start-up and closing animations, the busy guard,
-// window dragging, the bars, the logo and the global settings container. Invisible until
-// the start-up sequence calls run().
+// window dragging, the bars, the logo and the global settings container, and the loader
+// of what lies behind them (background, menus, pages: basic/ShellContent.qml), which is
+// built after the first frames. Invisible until the start-up sequence calls run().
 Item {
     id: mainIten
     width: 1000
@@ -40,6 +40,14 @@ Item {
     property string sourceCustomBackground: ""
 
     property bool globalSettingOpen: false
+
+    // The background, the frame's decoration and the model's surface (menus and pages) are
+    // all hidden when the start-up begins: the logo fades in and rises first. They are built
+    // right after the first frames of the start-up are on screen, or at once when anything
+    // needs them earlier (builtShell()); the start-up fades them in from these values.
+    readonly property bool shellBuilt: shellLoader.status === Loader.Ready
+    property real environmentOpacity: 0
+    property int framesShown: 0
     // Started with a simulated keyboard: the frame says so, always.
     readonly property bool virtualKeyboardInUse: typeof ui_View !== "undefined" && ui_View !== null
                                                  && ui_View.virtualKeyboard === true
@@ -114,7 +122,27 @@ Item {
     // A key of the desktop went down or up (USB usage code).
     signal msg_KB(bool isDown, int usbCode)
 
-    onMsg_KB: function (isDown, usbCode) { mainItem_V6.msg_KB(isDown, usbCode) }
+    // Keys matter only to pages that exist: nothing can be recording before.
+    onMsg_KB: function (isDown, usbCode) {
+        if (shellBuilt)
+            shellLoader.item.mainV6.msg_KB(isDown, usbCode)
+    }
+
+    // The shell, built now if it is not there yet.
+    function builtShell() {
+        shellLoader.active = true
+        return shellLoader.item
+    }
+
+    // A shell built after initUI catches up with what initUI and the stored settings did.
+    function shellLoaded() {
+        if (!initialized)
+            return
+        var v6 = shellLoader.item.mainV6
+        v6.initUI()
+        v6.setSkin()
+        v6.translateStrings(page_Globalsetting.languageCode())
+    }
 
     function setProtectUI(interval) {
         busy = true
@@ -126,7 +154,8 @@ Item {
     function initUI() {
         try {
             page_Globalsetting.initUI()
-            mainItem_V6.initUI()
+            if (shellBuilt)
+                shellLoader.item.mainV6.initUI()
         } finally {
             initialized = true
         }
@@ -136,12 +165,15 @@ Item {
         startupAnim.restart()
     }
 
+    // The pages not built yet read the profile and the lighting when they are.
     function zzzWombal() {
-        mainItem_V6.zzzWombal()
+        if (shellBuilt)
+            shellLoader.item.mainV6.zzzWombal()
     }
 
     function reselectProfile(index) {
-        mainItem_V6.reselectProfile(index)
+        if (shellBuilt)
+            shellLoader.item.mainV6.reselectProfile(index)
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -154,12 +186,14 @@ Item {
 
     function setSkin() {
         menu_Down.setSkin()
-        mainItem_V6.setSkin()
+        if (shellBuilt)
+            shellLoader.item.mainV6.setSkin()
     }
 
     function translateStrings(code) {
         page_Globalsetting.translateStrings()
-        mainItem_V6.translateStrings(code)
+        if (shellBuilt)
+            shellLoader.item.mainV6.translateStrings(code)
     }
 
     function toggleGlobalSetting() {
@@ -221,18 +255,14 @@ Item {
             target: logo; property: "y"; from: 270; to: 4
             easing.type: Easing.OutExpo; duration: 1.5 * mainIten.animation_speed
         }
-        ParallelAnimation {
-            NumberAnimation {
-                target: environment; property: "opacity"; from: 0; to: 1
-                easing.type: Easing.OutCirc; duration: mainIten.animation_speed
-            }
-            NumberAnimation {
-                target: decoration; property: "opacity"; from: 0; to: 1
-                easing.type: Easing.OutCirc; duration: mainIten.animation_speed
-            }
+        // Built long before this point at the normal pace; with animations off it may not be.
+        ScriptAction { script: mainIten.builtShell() }
+        NumberAnimation {
+            target: mainIten; property: "environmentOpacity"; from: 0; to: 1
+            easing.type: Easing.OutCirc; duration: mainIten.animation_speed
         }
         ParallelAnimation {
-            ScriptAction { script: mainItem_V6.powerOn() }
+            ScriptAction { script: shellLoader.item.mainV6.powerOn() }
             NumberAnimation {
                 target: menu_Up; property: "y"; from: -600; to: 0
                 easing.type: Easing.OutElastic; duration: mainIten.animation_speed
@@ -287,22 +317,26 @@ Item {
         running: mainIten.busy
     }
 
-    Environment {
-        id: environment
-        objectName: "environment"
-        opacity: 0
+    // Counts the frames drawn since the start-up began; once the first one has surely
+    // reached the screen (the second is being drawn), the shell is built.
+    Connections {
+        target: mainIten.visible && !shellLoader.active ? mainIten.Window.window : null
+        function onAfterRendering() {
+            mainIten.framesShown += 1
+            if (mainIten.framesShown >= 2)
+                Qt.callLater(mainIten.builtShell)
+        }
     }
 
-    Main_V6 {
-        id: mainItem_V6
-        objectName: "mainItem_V6"
-        functionsEnabled: !mainIten.globalSettingOpen
-    }
-
-    Environment_Decoration {
-        id: decoration
-        objectName: "decoration"
-        opacity: 0
+    Loader {
+        id: shellLoader
+        objectName: "shellLoader"
+        width: 1000
+        height: 600
+        active: false
+        onLoaded: mainIten.shellLoaded()
+        // A document of its own: its types are loaded with it, not before the first frame.
+        source: "basic/ShellContent.qml"
     }
 
     Menu_Down {
@@ -311,8 +345,8 @@ Item {
         y: 600
         enabled: !mainIten.globalSettingOpen
         opacity: 0.2 + 0.8 * enabled
-        onBtnTotalResetClicked: mainItem_V6.totalReset()
-        onBtnTotalApplyClicked: mainItem_V6.totalApply()
+        onBtnTotalResetClicked: mainIten.builtShell().mainV6.totalReset()
+        onBtnTotalApplyClicked: mainIten.builtShell().mainV6.totalApply()
     }
 
     Menu_Up {

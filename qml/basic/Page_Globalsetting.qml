@@ -140,6 +140,11 @@ Item {
         _FontFamily = _StringList[0]
     }
 
+    // The code of the language in use ("" for the built-in texts).
+    function languageCode() {
+        return languageIndex >= 0 && languageIndex < languageModel.count ? languageModel.get(languageIndex).code : ""
+    }
+
     // The drop-down entries that come from the strings.
     function translateStrings() {
         skinModel.setProperty(0, "textX", _StringList[39])

@@ -109,8 +109,9 @@ void tst_FirstFrame::storedLookFromFirstFrame()
     window.beginStartup();
 
     // The start-up animation runs to its end: the menus are in and the page area shows.
-    QQuickItem *pageArea = root->findChild<QQuickItem *>("pageArea");
-    QVERIFY(pageArea);
+    // Built once the first frames are on screen.
+    QQuickItem *pageArea = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((pageArea = root->findChild<QQuickItem *>("pageArea")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(pageArea->isVisible(), 10000);
     view->update();
     const int framesBefore = int(recorder.frames.size());

@@ -28,7 +28,11 @@ bool startAndSettle(Widget &w)
     w.showNormal();
     w.beginStartup();
     QQuickItem *root = w.uiControler->view->rootObject();
-    auto *pageArea = root ? root->findChild<QQuickItem *>(QStringLiteral("pageArea")) : nullptr;
+    // The menus and pages are built once the first frames are on screen.
+    QQuickItem *pageArea = nullptr;
+    (void)QTest::qWaitFor([&] {
+        return root && (pageArea = root->findChild<QQuickItem *>(QStringLiteral("pageArea")));
+    }, 10000);
     if (!pageArea)
         return false;
     const bool settled = QTest::qWaitFor([&] {

@@ -161,8 +161,9 @@ void tst_LogoLink::logoClick()
     QVERIFY(root);
     window.showNormal();
     window.beginStartup();
-    QQuickItem *pageArea = root->findChild<QQuickItem *>("pageArea");
-    QVERIFY(pageArea);
+    // Built once the first frames are on screen.
+    QQuickItem *pageArea = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((pageArea = root->findChild<QQuickItem *>("pageArea")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(pageArea->isVisible(), 10000);
     QQuickItem *logo = root->findChild<QQuickItem *>("logo");
     QVERIFY(logo);

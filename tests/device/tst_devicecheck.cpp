@@ -46,6 +46,8 @@ void startInterface(Widget &w)
     w.checkDevice();
     w.beginStartup();
     QTRY_VERIFY(w.uiControler->view->rootObject()->property("initialized").toBool());
+    // The window is not shown here, so no frame builds the menus and pages: asked for at once.
+    QVERIFY(QMetaObject::invokeMethod(w.uiControler->view->rootObject(), "builtShell"));
 }
 
 QObject *part(Widget &w, const char *name)

@@ -52,7 +52,7 @@ Item {
             root.initUI()
             page._AnimationSpeed = 10
             root.run()
-            tryVerify(function () { return part("pageArea").visible }, 5000)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 5000)
             root.openGlobalSetting()
             tryCompare(part("globalSettingContent"), "x", 0)
         }
@@ -209,10 +209,11 @@ Item {
             page = part("page_Globalsetting")
             root.initUI()
             page._AnimationSpeed = 10
-            verify(!part("menu_Func").built)
+            // Not even the menus exist before the start-up's first frames.
+            compare(findChild(root, "menu_Func"), null)
             page.setLanguage(languagePosition("GERMAN"))
             root.run()
-            tryVerify(function () { return part("pageArea").visible }, 5000)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 5000)
             var labels = []
             for (var i = 0; i < 4; ++i)
                 labels.push(findChild(part("fnEntry" + i), "fnLabel").text)

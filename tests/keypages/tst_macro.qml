@@ -44,7 +44,7 @@ Item {
             part("page_Globalsetting")._AnimationSpeed = 10
             root.initUI()
             root.run()
-            tryVerify(function () { return part("pageArea").visible }, 5000)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 5000)
             tryCompare(part("pageArea"), "sliding", false)
             mouseClick(part("fnEntry1"))
             tryCompare(part("pageArea"), "currentPage", 1)

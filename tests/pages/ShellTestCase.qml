@@ -39,7 +39,7 @@ TestCase {
         // After initUI, which applies the stored configuration (animations on: 800 ms).
         part("page_Globalsetting")._AnimationSpeed = 10
         root.run()
-        tryVerify(function () { return part("pageArea").visible }, 5000)
+        tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 5000)
         tryCompare(part("pageArea"), "sliding", false, 5000)
         // The key assignment and macro pages are built (and read the keyboard) once the
         // start-up is over.

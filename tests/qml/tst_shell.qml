@@ -49,7 +49,7 @@ Item {
             setSpeed(10)
             root.initUI()
             root.run()
-            tryVerify(function () { return part("pageArea").visible }, 3000)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 3000)
             // The (empty) page area's first slide-in.
             tryCompare(part("pageArea"), "sliding", false)
             // The pages not on show are built once the start-up is over.
@@ -88,6 +88,12 @@ Item {
             verify(!root.initialized)
             root.initUI()
             verify(root.initialized)
+            // Only the stored settings are read: the menus and pages come after the first
+            // frames and read what they need when they are built.
+            compare(ui_View.calls, ["loadApConfig()", "getIsSkinShow()"])
+            verify(!root.shellBuilt)
+            root.builtShell()
+            verify(root.shellBuilt)
             // The key assignment and macro pages are not built yet: they read nothing.
             compare(ui_View.calls, ["loadApConfig()", "getIsSkinShow()", "loadHWDef()", "loadUsbStr()", "loadUsbCode()", "getMaxProfile()",
                                     "ui_A1H_GetCurrentProfile()", "syncLed()"].concat(lightingReads))
@@ -100,6 +106,7 @@ Item {
 
         function test_builtinStrings() {
             createShell()
+            root.builtShell()
             compare(root.globalSetting_stringList.length, 115)
             compare(root.globalSetting_stringList[0], "Arial")
             compare(root.globalSetting_stringList[113], "ALL RESET")
@@ -116,7 +123,7 @@ Item {
             ui_View.clearCalls()
             var started = Date.now()
             root.run()
-            tryVerify(function () { return part("pageArea").visible }, 3000)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 3000)
             var elapsed = Date.now() - started
             verify(elapsed >= 45, "start-up took " + elapsed + " ms")
             verify(elapsed < 1500, "start-up took " + elapsed + " ms")
@@ -211,7 +218,11 @@ Item {
             root.run()
             compare(findChild(root, "page_Keydefine"), null)
             compare(findChild(root, "page_Macro"), null)
-            tryVerify(function () { return findChild(root, "pageLoader_Keydefine").status === Loader.Ready && findChild(root, "pageLoader_Macro").status === Loader.Ready }, 3000)
+            tryVerify(function () {
+                var keys = findChild(root, "pageLoader_Keydefine")
+                var macros = findChild(root, "pageLoader_Macro")
+                return keys !== null && macros !== null && keys.status === Loader.Ready && macros.status === Loader.Ready
+            }, 3000)
             var reads = ui_View.calls.filter(function (c) { return c.indexOf("getKeydefine(") === 0 })
             compare(reads.length, 128)
             compare(reads[127], "getKeydefine(127)")
@@ -233,19 +244,21 @@ Item {
         // What is hidden at start-up is built when first needed, and then works as before.
         function test_hiddenPartsAppearWhenNeeded() {
             createShell()
-            var background = part("environmentBackground")
-            var frame = part("environmentFrame")
-            compare(String(background.source), "")
-            compare(String(frame.source), "")
+            // The background, the menus and the pages are not even built before the start-up.
+            compare(findChild(root, "environmentBackground"), null)
+            compare(findChild(root, "menu_Func"), null)
             compare(findChild(root, "fnEntry0"), null)
             compare(findChild(root, "contextEntry0"), null)
             setSpeed(10)
             root.initUI()
             root.run()
             // The full-window pictures are read once the window has been drawn.
-            tryVerify(function () { return String(background.source).indexOf("skin1/background.png") >= 0 }, 3000)
-            verify(String(frame.source).indexOf("skin1/frame/frameBackground.png") >= 0)
-            tryVerify(function () { return part("pageArea").visible }, 3000)
+            tryVerify(function () {
+                var background = findChild(root, "environmentBackground")
+                return background !== null && String(background.source).indexOf("skin1/background.png") >= 0
+            }, 3000)
+            verify(String(part("environmentFrame").source).indexOf("skin1/frame/frameBackground.png") >= 0)
+            tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 3000)
             verify(findChild(root, "fnEntry3") !== null)
             mouseClick(part("profileEntry1"), 30, 12, Qt.RightButton)
             compare(part("contextEntry3").modelData, "CANCEL")

@@ -25,6 +25,7 @@ import ctypes.util
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import statistics
@@ -67,6 +68,10 @@ class XImage(ctypes.Structure):
 IS_VIEWABLE = 2
 Z_PIXMAP = 2
 XA_CARDINAL = 6
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+CREATE_NOTIFY = 16
+MAP_NOTIFY = 19
+DAMAGE_REPORT_NON_EMPTY = 3
 ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
 
@@ -105,6 +110,10 @@ class X11:
                                      ctypes.c_int]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
         self.lib = lib
         # A window may vanish between two requests: its errors are expected, not fatal.
         self._handler = ERROR_HANDLER(lambda display, event: 0)
@@ -114,6 +123,75 @@ class X11:
             raise RuntimeError("cannot open display " + display)
         self.root = lib.XDefaultRootWindow(self.dpy)
         self.pid_atom = lib.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
+        self.damage = self._open_damage()
+
+    def _open_damage(self):
+        """The DAMAGE extension, when there: the server then reports every drawing into a
+        window, so the probe fetches pixels only after something was drawn instead of
+        copying the whole window every few milliseconds (which takes a core from the
+        program being measured on a small machine)."""
+        name = ctypes.util.find_library("Xdamage") or "libXdamage.so.1"
+        try:
+            lib = ctypes.CDLL(name)
+        except OSError:
+            return None
+        lib.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int)]
+        lib.XDamageCreate.restype = ctypes.c_ulong
+        lib.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        lib.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+        lib.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        event_base = ctypes.c_int()
+        error_base = ctypes.c_int()
+        if not lib.XDamageQueryExtension(self.dpy, ctypes.byref(event_base), ctypes.byref(error_base)):
+            return None
+        self.damage_event = event_base.value  # XDamageNotify is the extension's first event
+        self.lib.XSelectInput(self.dpy, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        self.lib.XSync(self.dpy, 0)
+        return lib
+
+    def events(self, timeout):
+        """Waits up to timeout s for X events; yields (type, window) for window creations,
+        mappings and damage reports (the damaged drawable)."""
+        fd = self.lib.XConnectionNumber(self.dpy)
+        if not self.lib.XPending(self.dpy):
+            select.select([fd], [], [], timeout)
+        event = (ctypes.c_long * 24)()
+        while self.lib.XPending(self.dpy):
+            self.lib.XNextEvent(self.dpy, event)
+            kind = ctypes.c_int.from_buffer(event).value
+            # XCreateWindowEvent and XMapEvent: the window after type, serial, send_event,
+            # display and parent/event (longs 4 and 5); XDamageNotifyEvent: the drawable
+            # in long 4.
+            if kind in (CREATE_NOTIFY, MAP_NOTIFY):
+                yield kind, event[5]
+            elif kind == self.damage_event:
+                yield kind, event[4]
+
+    def watch(self, window):
+        """Asks for damage reports of the window: returns the damage object."""
+        return self.damage.XDamageCreate(self.dpy, window, DAMAGE_REPORT_NON_EMPTY)
+
+    def rearm(self, damage):
+        """Takes the reported damage away, so the next drawing is reported again."""
+        self.damage.XDamageSubtract(self.dpy, damage, 0, 0)
+
+    def unwatch(self, damage):
+        self.damage.XDamageDestroy(self.dpy, damage)
+        self.lib.XSync(self.dpy, 0)
+
+    def window_size(self, window):
+        """(width, height) of a viewable window, else None."""
+        attributes = XWindowAttributes()
+        if not self.lib.XGetWindowAttributes(self.dpy, window, ctypes.byref(attributes)):
+            return None
+        if attributes.map_state != IS_VIEWABLE:
+            return None
+        return attributes.width, attributes.height
+
+    def pid_of(self, window):
+        return self._pid_of(window)
 
     def close(self):
         self.lib.XCloseDisplay(self.dpy)
@@ -263,6 +341,57 @@ def store_sound(program, user):
                 os.chown(os.path.join(top, name), user.pw_uid, user.pw_gid)
 
 
+def drawn_now(proc, x11, start, result, window, size):
+    """Records the drawn time and the CPU spent so far when the window shows content."""
+    if not x11.shows_content(window, *size):
+        return False
+    result["drawn"] = (time.monotonic() - start) * 1000
+    result["cpu_drawn"] = cpu_ns(proc.pid) / 1e6
+    return True
+
+
+def wait_drawn_reported(proc, x11, start, deadline, result):
+    """Waits for the process's window through the server's reports: every new top-level
+    window is watched for damage from its creation, its pixels are read when it is mapped
+    and after each drawing into it. Returns (window, width, height)."""
+    damages = {}
+    mine = {}
+    while time.monotonic() < deadline and proc.poll() is None:
+        for kind, window in x11.events(0.05):
+            if kind == CREATE_NOTIFY:
+                if window not in damages:
+                    damages[window] = x11.watch(window)
+                continue
+            if kind == MAP_NOTIFY:
+                now = time.monotonic()
+                size = x11.window_size(window)
+                if x11.pid_of(window) != proc.pid or not size or min(size) < 64:
+                    continue
+                result.setdefault("mapped", (now - start) * 1000)
+                mine[window] = size
+            elif window in mine:
+                x11.rearm(damages[window])
+            else:
+                continue
+            if drawn_now(proc, x11, start, result, window, mine[window]):
+                return (window, *mine[window])
+    return None
+
+
+def wait_drawn_polled(proc, x11, start, deadline, result):
+    """Without the DAMAGE extension: looks for the window and reads its pixels every 4 ms."""
+    while time.monotonic() < deadline and proc.poll() is None:
+        windows = x11.mapped_windows_of(proc.pid)
+        if windows:
+            if "mapped" not in result:
+                result["mapped"] = (time.monotonic() - start) * 1000
+            window = max(windows, key=lambda w: w[1] * w[2])
+            if drawn_now(proc, x11, start, result, window[0], window[1:]):
+                return window
+        time.sleep(0.004)
+    return None
+
+
 def run_once(program, x11, display, base_env, user, args):
     env = dict(base_env)
     env.update(program.env)
@@ -284,20 +413,13 @@ def run_once(program, x11, display, base_env, user, args):
     result = {}
     try:
         deadline = start + args.timeout
-        window = None
-        while time.monotonic() < deadline and proc.poll() is None:
-            windows = x11.mapped_windows_of(proc.pid)
-            if windows:
-                if "mapped" not in result:
-                    result["mapped"] = (time.monotonic() - start) * 1000
-                window = max(windows, key=lambda w: w[1] * w[2])
-                if x11.shows_content(*window):
-                    result["drawn"] = (time.monotonic() - start) * 1000
-                    break
-            time.sleep(0.004)
+        wait = wait_drawn_reported if x11.damage else wait_drawn_polled
+        window = wait(proc, x11, start, deadline, result)
         if proc.poll() is not None or "drawn" not in result:
             raise RuntimeError(f"{program.name}: no drawn window within {args.timeout} s "
                                f"(exit code {proc.poll()})")
+        if args.startup:
+            return result
 
         def wait_until(offset):
             remaining = start + offset - time.monotonic()
@@ -347,6 +469,7 @@ def run_once(program, x11, display, base_env, user, args):
 ROWS = [
     ("mapped", "time to a mapped window (ms)", "{:.0f}"),
     ("drawn", "time to a drawn window (ms)", "{:.0f}"),
+    ("cpu_drawn", "CPU time until drawn, all threads (ms)", "{:.0f}"),
     ("rss", "resident memory after {rss_after:g} s (MB)", "{:.0f}"),
     ("cpu", "idle CPU, {idle:g} s window (% of a core)", "{:.2f}"),
     ("wakeups", "main-thread wake-ups per s, idle", "{:.1f}"),
@@ -360,6 +483,51 @@ def ratio(value, base):
     return f"{value / base:.2f}"
 
 
+STARTUP_KEYS = ("mapped", "drawn", "cpu_drawn")
+
+
+def rows_measured(args):
+    return [row for row in ROWS if not args.startup or row[0] in STARTUP_KEYS]
+
+
+def quartiles(values):
+    """(first quartile, median, third quartile) of at least one value."""
+    values = sorted(values)
+    if len(values) < 2:
+        return values[0], values[0], values[0]
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q2, q3
+
+
+def spread(programs, results, args):
+    """The figures' spread over the rounds, and each round's ratio to the peer's run in the
+    same round: the median of those ratios is less moved by one slow round than the ratio
+    of the medians, and its quartiles say how far a single round can be trusted."""
+    peer = next((p for p in programs if p.is_peer), None)
+    keys = [row for row in rows_measured(args) if row[0] in STARTUP_KEYS]
+    header = ["", "median (quartiles, min-max)"]
+    if peer:
+        header.append("ratio per round: median (quartiles)")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for key, label, fmt in keys:
+        for p in programs:
+            values = [r[key] for r in results[p.name]]
+            q1, q2, q3 = quartiles(values)
+            cell = (f"{fmt.format(q2)} ({fmt.format(q1)}-{fmt.format(q3)}, "
+                    f"{fmt.format(min(values))}-{fmt.format(max(values))})")
+            cells = [f"{label}, {p.name}", cell]
+            if peer:
+                if p.is_peer:
+                    cells.append("")
+                else:
+                    ratios = [mine[key] / theirs[key] for mine, theirs
+                              in zip(results[p.name], results[peer.name]) if theirs[key] > 0]
+                    r1, r2, r3 = quartiles(ratios)
+                    cells.append(f"{r2:.2f} ({r1:.2f}-{r3:.2f})")
+            lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
 def table(programs, results, args):
     peer = next((p for p in programs if p.is_peer), None)
     own = [p for p in programs if not p.is_peer]
@@ -368,7 +536,7 @@ def table(programs, results, args):
         header.append(peer.name)
         header += [f"ratio {p.name}" for p in own] if len(own) > 1 else ["ratio"]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
-    for key, label, fmt in ROWS:
+    for key, label, fmt in rows_measured(args):
         medians = {p.name: statistics.median(r[key] for r in results[p.name]) for p in programs}
         cells = [label.format(rss_after=args.rss_after, idle=args.idle)]
         cells += [fmt.format(medians[p.name]) for p in own]
@@ -423,6 +591,10 @@ def main():
     parser.add_argument("--peer", default="ckb-next", help="the peer's command (default: ckb-next)")
     parser.add_argument("--no-peer", action="store_true", help="measure Keyloom only")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--startup", action="store_true",
+                        help="measure start-up only (mapped, drawn, CPU until drawn) and end "
+                             "each program once it has drawn: rounds take a second, so use "
+                             "many (e.g. --rounds 21)")
     parser.add_argument("--rss-after", type=float, default=4.0, help="seconds after exec (default 4)")
     parser.add_argument("--idle-from", type=float, default=7.0,
                         help="seconds after exec the idle window starts, once start-up "
@@ -506,6 +678,7 @@ def main():
             order = programs[round_no % len(programs):] + programs[:round_no % len(programs)]
             for program in order:
                 figures = run_once(program, x11, display, base_env, user, args)
+                time.sleep(0.3)  # the ended program's teardown is not the next one's start
                 results[program.name].append(figures)
                 if args.verbose:
                     print(f"round {round_no + 1} {program.name}: " +
@@ -513,6 +686,8 @@ def main():
         print(f"Medians of {args.rounds} rounds, one Xvfb server, {os.cpu_count()} cores"
               f" ({time.strftime('%Y-%m-%d %H:%M')}):\n")
         print(table(programs, results, args))
+        print(f"\nSpread over the rounds:\n")
+        print(spread(programs, results, args))
     finally:
         if x11:
             x11.close()
