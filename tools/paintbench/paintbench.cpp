@@ -156,7 +156,9 @@ int main(int argc, char *argv[])
         painting << cpuPercentDuring(ms, dragStep);
         sendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
     }
-    std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians)\n", rounds, seconds);
+    const QObject *legends = root->findChild<QObject *>(QStringLiteral("previewLegends"));
+    std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians), legend layer %s\n", rounds,
+                seconds, legends && legends->property("opaque").toBool() ? "opaque" : "translucent");
     std::printf("  page on show, effect 0 slowest   %6.1f\n", median(idle));
     std::printf("  row sweep (0x02), fastest        %6.1f\n", median(effect));
     std::printf("  user picture at rest             %6.1f\n", median(rest));
