@@ -297,11 +297,18 @@ void LegendLayer::rebuildGlyphs()
             continue;
         Glyph &g = m_glyphs[std::size_t(i)];
         g.box = box;
-        g.mask.resize(std::size_t(box.width()) * std::size_t(box.height()));
         for (int y = 0; y < box.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(text.constScanLine(box.top() - keyRect.top() + y));
-            for (int x = 0; x < box.width(); ++x)
-                g.mask[std::size_t(y) * std::size_t(box.width()) + std::size_t(x)] = uchar(qAlpha(line[box.left() - keyRect.left() + x]));
+            for (int x = 0; x < box.width(); ++x) {
+                const uchar m = uchar(qAlpha(line[box.left() - keyRect.left() + x]));
+                if (m == 0)
+                    continue;
+                g.mask.push_back(m);
+                if (!g.runs.empty() && g.runs.back().y == y && g.runs.back().x + g.runs.back().length == x)
+                    ++g.runs.back().length;
+                else
+                    g.runs.push_back(Run{x, y, 1});
+            }
         }
     }
     groupBands();
@@ -318,6 +325,15 @@ void LegendLayer::rebuildPictures()
         paintFaces();
     if (opaque)
         m_faces = std::move(m_faces).convertToFormat(QImage::Format_RGB32);
+    for (Glyph &g : m_glyphs) {
+        g.beneath.clear();
+        if (!opaque)
+            continue;
+        for (const Run &run : g.runs) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(m_faces.constScanLine(g.box.top() + run.y)) + g.box.left() + run.x;
+            g.beneath.insert(g.beneath.end(), line, line + run.length);
+        }
+    }
     for (Band &band : m_bands) {
         if (opaque) {
             band.image = m_faces.copy(band.box);
@@ -388,21 +404,32 @@ void LegendLayer::composeKey(Band &band, int k)
     const Shown &shown = m_shown[std::size_t(k)];
     const int r = qRed(shown.colour), gr = qGreen(shown.colour), b = qBlue(shown.colour);
     const int a = std::max(shown.alpha, 0);
-    const uchar *mask = g.mask.data();
+    // Pixels outside the glyphs keep what the band was filled with (nothing, or the faces).
+    auto legend = [&](int m) {
+        const int a1 = a * m / 255;             // the coloured legend
+        const int w = kWhiteOverlay * m / 255;  // the white copy over it
+        const int under = a1 * (255 - w) / 255; // what shows through the copy
+        return qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
+    };
     const QPoint at = g.box.topLeft() - band.box.topLeft();
-    for (int y = 0; y < g.box.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(band.image.scanLine(at.y() + y)) + at.x();
-        // Opaque, the legend goes over the faces (and backdrop) beneath it.
-        const QRgb *beneath = m_opaque ? reinterpret_cast<const QRgb *>(m_faces.constScanLine(g.box.top() + y)) + g.box.left()
-                                       : nullptr;
-        for (int x = 0; x < g.box.width(); ++x) {
-            const int m = *mask++;
-            const int a1 = a * m / 255;             // the coloured legend
-            const int w = kWhiteOverlay * m / 255;  // the white copy over it
-            const int under = a1 * (255 - w) / 255; // what shows through the copy
-            const QRgb legend = qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
-            line[x] = beneath ? legend + byteMul(beneath[x], uint(255 - qAlpha(legend))) : legend;
+    uchar *const bits = band.image.bits();
+    const qsizetype stride = band.image.bytesPerLine();
+    const uchar *mask = g.mask.data();
+    // Opaque, the legend goes over the faces (and backdrop) beneath it.
+    const QRgb *beneath = m_opaque ? g.beneath.data() : nullptr;
+    for (const Run &run : g.runs) {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+        if (beneath) {
+            for (int x = 0; x < run.length; ++x) {
+                const QRgb l = legend(mask[x]);
+                line[x] = l + byteMul(beneath[x], uint(255 - qAlpha(l)));
+            }
+            beneath += run.length;
+        } else {
+            for (int x = 0; x < run.length; ++x)
+                line[x] = legend(mask[x]);
         }
+        mask += run.length;
     }
 }
 

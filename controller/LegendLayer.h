@@ -82,10 +82,24 @@ private slots:
     void opacityPathChanged();
 
 private:
+    // A run of glyph pixels on one line of a glyph's box.
+    struct Run
+    {
+        int x = 0;
+        int y = 0;
+        int length = 0;
+    };
+    // A legend's pixels, kept packed (run after run) so that recolouring it reads little
+    // memory: a frame recolours every legend, and the caches are cold by then.
     struct Glyph
     {
         QRect box; // in device pixels
+        // Where the legend has pixels; the rest of the box never changes.
+        std::vector<Run> runs;
+        // The legend's coverage of each pixel of the runs.
         std::vector<uchar> mask;
+        // What lies beneath each pixel of the runs when the layer is opaque.
+        std::vector<QRgb> beneath;
     };
     // What a key's legend shows now; -1 forces the first update.
     struct Shown
