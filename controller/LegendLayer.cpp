@@ -2,6 +2,8 @@
 
 #include "controller/EffectControler.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -17,6 +19,36 @@ namespace {
 // The white copy drawn over every legend, at alpha 0.10.
 constexpr int kWhiteOverlay = 26;
 constexpr int kEarlyFrameMs = 4;
+// QQuickImageBase::Ready and QQuickImage::Stretch, read through the meta-object.
+constexpr int kImageReady = 1;
+constexpr int kImageStretch = 0;
+
+// x * a / 255 for each channel of x, rounded as Qt's raster painter rounds, so that a legend
+// blended here over the faces looks exactly as when the renderer blends it.
+inline QRgb byteMul(QRgb x, uint a)
+{
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return QRgb(t) | QRgb(t >> 24);
+}
+
+qreal opacityToWindow(const QQuickItem *item)
+{
+    qreal opacity = 1.0;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// A picture's URL as the program's URLs name files: relative to the current folder, or in
+// the resource tree.
+QString fileOf(const QUrl &url)
+{
+    return url.isLocalFile() ? url.toLocalFile()
+           : url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url.path()
+                                                  : url.toString();
+}
 
 } // namespace
 
@@ -74,6 +106,104 @@ void LegendLayer::setFaceSource(const QString &source)
     emit faceSourceChanged();
 }
 
+void LegendLayer::setBackdrop(QQuickItem *backdrop)
+{
+    if (m_backdrop == backdrop)
+        return;
+    if (m_backdrop)
+        disconnect(m_backdrop, nullptr, this, nullptr);
+    m_backdrop = backdrop;
+    if (m_backdrop) {
+        const QMetaMethod changed = metaObject()->method(metaObject()->indexOfSlot("backdropPictureChanged()"));
+        const QMetaObject *image = m_backdrop->metaObject();
+        for (const char *name : {"source", "status", "fillMode", "width", "height"}) {
+            const QMetaProperty property = image->property(image->indexOfProperty(name));
+            if (property.hasNotifySignal())
+                connect(m_backdrop, property.notifySignal(), this, changed);
+        }
+    }
+    watchOpacityPath();
+    backdropPictureChanged();
+    emit backdropChanged();
+}
+
+void LegendLayer::backdropPictureChanged()
+{
+    m_picturesDirty = true;
+    scheduleFrame();
+}
+
+void LegendLayer::opacityPathChanged()
+{
+    // Checked with the next frame.
+    scheduleFrame();
+}
+
+void LegendLayer::watchOpacityPath()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_pathConnections))
+        disconnect(c);
+    m_pathConnections.clear();
+    if (!m_backdrop)
+        return;
+    for (QQuickItem *start : {static_cast<QQuickItem *>(this), m_backdrop.data()}) {
+        for (QQuickItem *item = start; item; item = item->parentItem()) {
+            m_pathConnections << connect(item, &QQuickItem::opacityChanged, this, &LegendLayer::opacityPathChanged);
+            m_pathConnections << connect(item, &QQuickItem::visibleChanged, this, &LegendLayer::opacityPathChanged);
+            m_pathConnections << connect(item, &QQuickItem::parentChanged, this, [this] {
+                watchOpacityPath();
+                opacityPathChanged();
+            });
+        }
+    }
+}
+
+bool LegendLayer::backdropShownWhole() const
+{
+    return m_backdrop && m_backdrop->isVisible() && isVisible() && opacityToWindow(this) >= 1.0
+           && opacityToWindow(m_backdrop) >= 1.0;
+}
+
+// The backdrop's picture where the layer lies, in the layer's pixels, when it covers the
+// whole layer opaquely; otherwise a null picture.
+QImage LegendLayer::backdropUnderLayer()
+{
+    if (!m_backdrop || m_pixelSize.isEmpty() || m_backdrop->property("status").toInt() != kImageReady
+        || m_backdrop->property("fillMode").toInt() != kImageStretch)
+        return QImage();
+    const QString file = fileOf(m_backdrop->property("source").toUrl());
+    if (file != m_backdropFile) {
+        m_backdropFile = file;
+        m_backdropPicture = QImage(file);
+    }
+    if (m_backdropPicture.isNull())
+        return QImage();
+    // Only a move between the two, by whole pixels, keeps the copy exact.
+    const QPointF origin = mapToItem(m_backdrop, QPointF(0, 0));
+    const QPointF at = origin * m_dpr;
+    if (mapToItem(m_backdrop, QPointF(1, 1)) - origin != QPointF(1, 1) || std::abs(at.x() - std::round(at.x())) > 1e-6
+        || std::abs(at.y() - std::round(at.y())) > 1e-6)
+        return QImage();
+    m_backdropOrigin = origin;
+    QImage under(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+    under.fill(Qt::transparent);
+    {
+        QPainter p(&under);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, m_backdrop->property("smooth").toBool());
+        p.scale(m_dpr, m_dpr);
+        p.translate(-origin);
+        p.drawImage(QRectF(0, 0, m_backdrop->width(), m_backdrop->height()), m_backdropPicture);
+    }
+    for (int y = 0; y < under.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(under.constScanLine(y));
+        for (int x = 0; x < under.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return QImage();
+        }
+    }
+    return under;
+}
+
 void LegendLayer::setFrameInterval(int ms)
 {
     ms = std::max(ms, 0);
@@ -85,6 +215,8 @@ void LegendLayer::setFrameInterval(int ms)
 
 void LegendLayer::itemChange(ItemChange change, const ItemChangeData &value)
 {
+    if (change == ItemParentHasChanged)
+        watchOpacityPath();
     if (change == ItemVisibleHasChanged && value.boolValue)
         scheduleFrame();
     if (change == ItemDevicePixelRatioHasChanged) {
@@ -123,16 +255,14 @@ void LegendLayer::scheduleFrame()
 void LegendLayer::rebuildGlyphs()
 {
     m_glyphsDirty = false;
-    m_nodesStale = true;
+    m_picturesDirty = true;
     m_glyphs.clear();
     m_dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_pixelSize = QSize(int(std::ceil(width() * m_dpr)), int(std::ceil(height() * m_dpr)));
     m_bands.clear();
-    m_faces = QImage();
     if (!m_controler || m_pixelSize.isEmpty())
         return;
     const QRect bounds(QPoint(0, 0), m_pixelSize);
-    paintFaces();
 
     const QList<PreviewKey> &keys = m_controler->engine().keys();
     const QStringList &names = m_controler->keyNames();
@@ -167,22 +297,65 @@ void LegendLayer::rebuildGlyphs()
             continue;
         Glyph &g = m_glyphs[std::size_t(i)];
         g.box = box;
-        g.mask.resize(std::size_t(box.width()) * std::size_t(box.height()));
         for (int y = 0; y < box.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(text.constScanLine(box.top() - keyRect.top() + y));
-            for (int x = 0; x < box.width(); ++x)
-                g.mask[std::size_t(y) * std::size_t(box.width()) + std::size_t(x)] = uchar(qAlpha(line[box.left() - keyRect.left() + x]));
+            for (int x = 0; x < box.width(); ++x) {
+                const uchar m = uchar(qAlpha(line[box.left() - keyRect.left() + x]));
+                if (m == 0)
+                    continue;
+                g.mask.push_back(m);
+                if (!g.runs.empty() && g.runs.back().y == y && g.runs.back().x + g.runs.back().length == x)
+                    ++g.runs.back().length;
+                else
+                    g.runs.push_back(Run{x, y, 1});
+            }
         }
     }
     groupBands();
 }
 
+void LegendLayer::rebuildPictures()
+{
+    m_picturesDirty = false;
+    m_nodesStale = true;
+    QImage under = m_controler && m_backdropWhole ? backdropUnderLayer() : QImage();
+    const bool opaque = !under.isNull();
+    m_faces = std::move(under);
+    if (m_controler)
+        paintFaces();
+    if (opaque)
+        m_faces = std::move(m_faces).convertToFormat(QImage::Format_RGB32);
+    for (Glyph &g : m_glyphs) {
+        g.beneath.clear();
+        if (!opaque)
+            continue;
+        for (const Run &run : g.runs) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(m_faces.constScanLine(g.box.top() + run.y)) + g.box.left() + run.x;
+            g.beneath.insert(g.beneath.end(), line, line + run.length);
+        }
+    }
+    for (Band &band : m_bands) {
+        if (opaque) {
+            band.image = m_faces.copy(band.box);
+        } else {
+            band.image = QImage(band.box.size(), QImage::Format_ARGB32_Premultiplied);
+            band.image.fill(Qt::transparent);
+        }
+    }
+    if (m_opaque != opaque) {
+        m_opaque = opaque;
+        QMetaObject::invokeMethod(this, &LegendLayer::opaqueChanged, Qt::QueuedConnection);
+    }
+}
+
 void LegendLayer::paintFaces()
 {
-    if (m_faceSource.isEmpty())
+    if (m_faceSource.isEmpty() || m_pixelSize.isEmpty())
         return;
-    m_faces = QImage(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
-    m_faces.fill(Qt::transparent);
+    if (m_faces.isNull()) {
+        m_faces = QImage(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+        m_faces.fill(Qt::transparent);
+    }
     QPainter p(&m_faces);
     p.scale(m_dpr, m_dpr);
     QHash<int, QImage> pictures;
@@ -195,10 +368,7 @@ void LegendLayer::paintFaces()
         auto it = pictures.find(types[i]);
         if (it == pictures.end()) {
             const QUrl url(m_faceSource + QString::number(types[i]) + QStringLiteral("-0.png"));
-            const QString file = url.isLocalFile() ? url.toLocalFile()
-                                 : url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url.path()
-                                                                        : url.toString();
-            it = pictures.insert(types[i], QImage(file));
+            it = pictures.insert(types[i], QImage(fileOf(url)));
         }
         p.drawImage(QPointF(keys[i].x, keys[i].y), *it);
     }
@@ -226,10 +396,6 @@ void LegendLayer::groupBands()
         band.box |= box;
         band.keys.push_back(k);
     }
-    for (Band &band : m_bands) {
-        band.image = QImage(band.box.size(), QImage::Format_ARGB32_Premultiplied);
-        band.image.fill(Qt::transparent);
-    }
 }
 
 void LegendLayer::composeKey(Band &band, int k)
@@ -238,17 +404,32 @@ void LegendLayer::composeKey(Band &band, int k)
     const Shown &shown = m_shown[std::size_t(k)];
     const int r = qRed(shown.colour), gr = qGreen(shown.colour), b = qBlue(shown.colour);
     const int a = std::max(shown.alpha, 0);
-    const uchar *mask = g.mask.data();
+    // Pixels outside the glyphs keep what the band was filled with (nothing, or the faces).
+    auto legend = [&](int m) {
+        const int a1 = a * m / 255;             // the coloured legend
+        const int w = kWhiteOverlay * m / 255;  // the white copy over it
+        const int under = a1 * (255 - w) / 255; // what shows through the copy
+        return qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
+    };
     const QPoint at = g.box.topLeft() - band.box.topLeft();
-    for (int y = 0; y < g.box.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(band.image.scanLine(at.y() + y)) + at.x();
-        for (int x = 0; x < g.box.width(); ++x) {
-            const int m = *mask++;
-            const int a1 = a * m / 255;             // the coloured legend
-            const int w = kWhiteOverlay * m / 255;  // the white copy over it
-            const int under = a1 * (255 - w) / 255; // what shows through the copy
-            line[x] = qRgba(w + r * under / 255, w + gr * under / 255, w + b * under / 255, w + under);
+    uchar *const bits = band.image.bits();
+    const qsizetype stride = band.image.bytesPerLine();
+    const uchar *mask = g.mask.data();
+    // Opaque, the legend goes over the faces (and backdrop) beneath it.
+    const QRgb *beneath = m_opaque ? g.beneath.data() : nullptr;
+    for (const Run &run : g.runs) {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + (at.y() + run.y) * stride) + at.x() + run.x;
+        if (beneath) {
+            for (int x = 0; x < run.length; ++x) {
+                const QRgb l = legend(mask[x]);
+                line[x] = l + byteMul(beneath[x], uint(255 - qAlpha(l)));
+            }
+            beneath += run.length;
+        } else {
+            for (int x = 0; x < run.length; ++x)
+                line[x] = legend(mask[x]);
         }
+        mask += run.length;
     }
 }
 
@@ -315,6 +496,13 @@ QSGNode *LegendLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     if (m_glyphsDirty || (window() && !qFuzzyCompare(window()->effectiveDevicePixelRatio(), m_dpr)))
         rebuildGlyphs();
+    const bool whole = backdropShownWhole();
+    if (whole != m_backdropWhole || (m_opaque && mapToItem(m_backdrop, QPointF(0, 0)) != m_backdropOrigin)) {
+        m_backdropWhole = whole;
+        m_picturesDirty = true;
+    }
+    if (m_picturesDirty)
+        rebuildPictures();
     if (!m_controler || (m_bands.empty() && m_faces.isNull())) {
         delete old;
         m_bandNodes.clear();

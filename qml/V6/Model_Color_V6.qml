@@ -19,6 +19,9 @@ Item {
     property int matrixCount: 0
     readonly property alias effectControler: effect_Controler_V6
     readonly property alias legends: legendLayer
+    // The picture beneath the keyboard (an Image with nothing between it and the keys): the
+    // legend layer draws a copy of it so that redrawing a legend repaints nothing beneath.
+    property alias backdrop: legendLayer.backdrop
 
     Effect_Controler_V6 {
         id: effect_Controler_V6

@@ -250,6 +250,7 @@ Item {
     ListModel { id: effectModel }
 
     Image {
+        id: pageBackground
         asynchronous: true
         source: page_Color.visible ? mainIten.img_fnColorBackground : ""
     }
@@ -272,6 +273,7 @@ Item {
                 item.skinPath = Qt.binding(function () { return mainIten.skinPath })
                 item.fontFamily = Qt.binding(function () { return mainIten.globalSetting_fontFamily })
                 item.fontSize = Qt.binding(function () { return mainIten.globalSetting_size })
+                item.backdrop = pageBackground
                 item.initUI(page_Color.hwDef)
                 // The preview follows the page's settings.
                 var e = item.effectControler

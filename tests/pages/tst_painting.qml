@@ -226,5 +226,19 @@ Item {
             mouseClick(findChild(part("effectList"), "dropdownRow9"))
             compare(page.preview.playing, 9)
         }
+
+        // The preview's legends are drawn over their own copy of the page's picture, opaque
+        // (nothing beneath them is repainted), except while the settings dim the page.
+        function test_previewCoversPageWhileOnShow() {
+            var page = startPainting([4, 63, 1, 0, 2, 0, 0])
+            var legends = page.keyModel.legends
+            tryVerify(function () { return legends.opaque }, 5000)
+            mouseClick(part("btnSetting"))
+            tryCompare(part("pageArea"), "opacity", 0.2, 5000)
+            tryVerify(function () { return !legends.opaque }, 5000)
+            mouseClick(part("btnSetting"))
+            tryCompare(part("pageArea"), "opacity", 1, 5000)
+            tryVerify(function () { return legends.opaque }, 5000)
+        }
     }
 }

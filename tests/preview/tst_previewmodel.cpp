@@ -6,8 +6,10 @@
 #include "support/TestModules.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +31,8 @@ private slots:
     void rippleSpreads();
     void legendsShowTheEffect();
     void redrawsAtMostOncePerFrame();
+    void backdropCopyLooksTheSame_data();
+    void backdropCopyLooksTheSame();
 
 private:
     QQuickItem *model() const { return m_view->rootObject(); }
@@ -268,6 +272,130 @@ void tst_PreviewModel::redrawsAtMostOncePerFrame()
     QVERIFY(drawn >= 1);
     QVERIFY2(drawn <= elapsed / 33 + 2, qPrintable(QStringLiteral("%1 frames in %2 ms").arg(drawn).arg(elapsed)));
     QVERIFY(ticks.count() > drawn);
+}
+
+void tst_PreviewModel::backdropCopyLooksTheSame_data()
+{
+    QTest::addColumn<bool>("holed");     // the page's picture has a transparent hole under keys
+    QTest::addColumn<QString>("change"); // made while the preview is on show
+    QTest::addColumn<bool>("opaque");    // the layer then covers what is beneath it
+    QTest::newRow("opaque picture") << false << QString() << true;
+    QTest::newRow("hole under the keys") << true << QString() << false;
+    QTest::newRow("page moved") << false << QStringLiteral("pageMoved") << true;
+    QTest::newRow("page half transparent") << false << QStringLiteral("pageDimmed") << false;
+    QTest::newRow("picture hidden") << false << QStringLiteral("pictureHidden") << false;
+    QTest::newRow("picture half a pixel off") << false << QStringLiteral("pictureHalfPixel") << false;
+}
+
+// The keyboard picture on a page whose own picture lies beneath it, in a view that redraws
+// only what changed: with the picture given as the layer's backdrop, every frame looks as
+// without it, whether the layer takes the copy (opaque) or cannot (translucent).
+void tst_PreviewModel::backdropCopyLooksTheSame()
+{
+    QFETCH(bool, holed);
+    QFETCH(QString, change);
+    QFETCH(bool, opaque);
+    // A picture whose every pixel differs from its neighbours, so a misplaced copy shows.
+    QImage picture(740, 290, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 13) % 256));
+    }
+    if (holed) {
+        QPainter p(&picture);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(QRect(300, 120, 40, 40), Qt::transparent);
+    }
+    QVERIFY(picture.save(m_modules->base() + QStringLiteral("/backdrop.png")));
+    QFile scene(m_modules->base() + QStringLiteral("/scene.qml"));
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.write(R"(import QtQuick
+import "qrc:/modules/qml/V6"
+Rectangle {
+    id: root
+    width: 800
+    height: 320
+    color: "#203040"
+    property bool withBackdrop: true
+    Item {
+        objectName: "page"
+        x: 8
+        y: 6
+        Image { id: picture; objectName: "picture"; source: "file:backdrop.png" }
+        Model_Color_V6 {
+            objectName: "model"
+            x: 23
+            y: 31
+            backdrop: root.withBackdrop ? picture : null
+        }
+    }
+})");
+    scene.close();
+
+    QQuickWidget view;
+    view.setSource(QUrl::fromLocalFile(scene.fileName()));
+    QCOMPARE(view.status(), QQuickWidget::Ready);
+    QObject *root = view.rootObject();
+    auto *model = root->findChild<QQuickItem *>(QStringLiteral("model"));
+    QVERIFY(QMetaObject::invokeMethod(model, "initUI", Q_ARG(QVariant, QVariant(m_hwDef))));
+    auto *layer = model->findChild<LegendLayer *>(QStringLiteral("previewLegends"));
+    auto *engine = qvariant_cast<EffectControler *>(model->property("effectControler"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto frame = [&] {
+        const int frames = layer->frames();
+        layer->update();
+        return QTest::qWaitFor([&] { return layer->frames() > frames; }, 5000);
+    };
+    // Legends redrawn in place several times around the change, then the window as drawn.
+    auto play = [&] {
+        engine->setEffectIndex(0);
+        engine->setBrightnessLV(7);
+        engine->setPaletteIndex(0);
+        engine->play(0);
+        if (!frame())
+            return QImage();
+        engine->setPaletteIndex(3);
+        if (!frame())
+            return QImage();
+        QQuickItem *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
+        QQuickItem *backdrop = root->findChild<QQuickItem *>(QStringLiteral("picture"));
+        if (change == QLatin1String("pageMoved"))
+            page->setX(48);
+        else if (change == QLatin1String("pageDimmed"))
+            page->setOpacity(0.5);
+        else if (change == QLatin1String("pictureHidden"))
+            backdrop->setVisible(false);
+        else if (change == QLatin1String("pictureHalfPixel"))
+            backdrop->setX(0.5);
+        if (!frame())
+            return QImage();
+        engine->setPaletteIndex(5);
+        engine->setBrightnessLV(4);
+        if (!frame())
+            return QImage();
+        return view.grabFramebuffer();
+    };
+    const QImage withCopy = play();
+    QVERIFY(!withCopy.isNull());
+    QCOMPARE(layer->isOpaque(), opaque);
+
+    // The same without the backdrop, from where the view started.
+    root->setProperty("withBackdrop", false);
+    root->findChild<QQuickItem *>(QStringLiteral("page"))->setX(8);
+    root->findChild<QQuickItem *>(QStringLiteral("page"))->setOpacity(1);
+    root->findChild<QQuickItem *>(QStringLiteral("picture"))->setVisible(true);
+    root->findChild<QQuickItem *>(QStringLiteral("picture"))->setX(0);
+    const QImage without = play();
+    QVERIFY(!without.isNull());
+    QVERIFY(!layer->isOpaque());
+    QCOMPARE(withCopy.size(), without.size());
+    int differing = 0;
+    for (int y = 0; y < without.height(); ++y) {
+        for (int x = 0; x < without.width(); ++x)
+            differing += withCopy.pixel(x, y) != without.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(tst_PreviewModel)

@@ -5,7 +5,7 @@
 // as a hand on a 60 Hz mouse). The drag is compared with the fastest effect of the same run.
 // Every figure is the median of several rounds.
 //
-// Usage: paintbench [--virtual-keyboard] [--seconds S] [--rounds N]
+// Usage: paintbench [--virtual-keyboard] [--seconds S] [--rounds N] [--background PICTURE]
 // Run it under X (xvfb-run -a ./build/paintbench).
 
 #include "app/SceneGraphBackend.h"
@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QUrl>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QThread>
@@ -76,11 +78,14 @@ int main(int argc, char *argv[])
         return 2;
     int seconds = 3;
     int rounds = 5;
+    QString background; // a custom window background instead of the skin's
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments.at(i) == QLatin1String("--seconds"))
             seconds = std::max(1, arguments.at(i + 1).toInt());
         else if (arguments.at(i) == QLatin1String("--rounds"))
             rounds = std::max(1, arguments.at(i + 1).toInt());
+        else if (arguments.at(i) == QLatin1String("--background"))
+            background = QUrl::fromLocalFile(QFileInfo(arguments.at(i + 1)).absoluteFilePath()).toString();
     }
     keyloom::chooseSceneGraphBackend();
     const QString filePath = QCoreApplication::applicationFilePath();
@@ -101,8 +106,13 @@ int main(int argc, char *argv[])
     // Start-up reads the stored settings, animation speed included: shorten the animations
     // once that is done.
     waitFor(kStartWaitMs, [&] { return root->property("initialized").toBool(); });
-    if (QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting")))
+    if (QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting"))) {
         settings->setProperty("_AnimationSpeed", 10);
+        if (!background.isEmpty()) {
+            root->setProperty("sourceCustomBackground", background);
+            settings->setProperty("isCustomBackground", true);
+        }
+    }
     QObject *area = root->findChild<QObject *>(QStringLiteral("pageArea"));
     QObject *page = root->findChild<QObject *>(QStringLiteral("page_Color"));
     if (!area || !page) {
@@ -156,7 +166,9 @@ int main(int argc, char *argv[])
         painting << cpuPercentDuring(ms, dragStep);
         sendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
     }
-    std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians)\n", rounds, seconds);
+    const QObject *legends = root->findChild<QObject *>(QStringLiteral("previewLegends"));
+    std::printf("paintbench: %d rounds of %d s, process CPU in %% of one core (medians), legend layer %s\n", rounds,
+                seconds, legends && legends->property("opaque").toBool() ? "opaque" : "translucent");
     std::printf("  page on show, effect 0 slowest   %6.1f\n", median(idle));
     std::printf("  row sweep (0x02), fastest        %6.1f\n", median(effect));
     std::printf("  user picture at rest             %6.1f\n", median(rest));

@@ -23,6 +23,7 @@ Item {
         source: bench.skinPath + "frame/frameBackground.png"
     }
     Image {
+        id: pageBackground
         x: 171
         y: 96
         source: bench.skinPath + "list_center/fnColorBackground.png"
@@ -30,6 +31,7 @@ Item {
     Model_Color_V6 {
         id: model_Color
         objectName: "model"
+        backdrop: pageBackground
         x: 171 + 1 + 22
         y: 96 + 68 + 29
         skinPath: bench.skinPath

@@ -215,8 +215,8 @@ int main(int argc, char *argv[])
     default: break;
     }
     std::printf("previewbench: %d rounds of %d s per run, scene graph %s, window 1000 x 600, "
-                "%d keys, speed 1, brightness 7, loop palette\n\n",
-                rounds, seconds, api, effect->keyCount());
+                "%d keys, speed 1, brightness 7, loop palette, legend layer %s\n\n",
+                rounds, seconds, api, effect->keyCount(), legends->isOpaque() ? "opaque" : "translucent");
     std::printf("| run | CPU %% of a core | ratio to floor | frames/s | sleeps/s | engine ns/tick |\n");
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (const Run &run : runs) {
