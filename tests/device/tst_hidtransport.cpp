@@ -377,7 +377,7 @@ void tst_HidTransport::errorOnNthCall()
     // An error is not a removal: the path stays and the next command works.
     QVERIFY(!link.hid->deviceList().at(0).path.isEmpty());
     QVERIFY(link.hid->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
-    const auto &lighting = VirtualKeyboardState::factory().profiles[0].lighting;
+    const std::array<uchar, 7> lighting = VirtualKeyboardState::factory().profiles[0].lighting;
     QCOMPARE(QByteArray(reinterpret_cast<char *>(v), 7), QByteArray(reinterpret_cast<const char *>(lighting.data()), 7));
 }
 
