@@ -48,6 +48,8 @@ void tst_ReaderReport::keyboardChangeReachesCurrentProfile()
     QVERIFY(w.hid.isReaderRunning());
     view.ui_21H_SetCurrentProfile(3);
     w.hid.waitForSend();
+    // The reader opens the event interface on the pool; a report sent before then is lost.
+    QTRY_COMPARE(keyboard->openEventHandles(), 1);
 
     keyboard->changeLightingOnKeyboard({2, 4, 1, 0, 3, 5, 6});
     QSettings *p4 = view.state().profileSettings->profile(3);
