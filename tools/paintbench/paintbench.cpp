@@ -113,8 +113,14 @@ int main(int argc, char *argv[])
             settings->setProperty("isCustomBackground", true);
         }
     }
-    QObject *area = root->findChild<QObject *>(QStringLiteral("pageArea"));
-    QObject *page = root->findChild<QObject *>(QStringLiteral("page_Color"));
+    // The menus and pages are built once the start-up's first frames are on screen.
+    QObject *area = nullptr;
+    QObject *page = nullptr;
+    waitFor(kStartWaitMs, [&] {
+        area = root->findChild<QObject *>(QStringLiteral("pageArea"));
+        page = root->findChild<QObject *>(QStringLiteral("page_Color"));
+        return area && page;
+    });
     if (!area || !page) {
         std::fprintf(stderr, "paintbench: the window has no %s\n", area ? "colour page" : "page area");
         return 1;
