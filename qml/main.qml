@@ -4,7 +4,8 @@ import "basic"
 // The interface's root: global look, start-up and closing animations, the busy guard,
 // window dragging, the bars, the logo and the global settings container, and the loader
 // of what lies behind them (background, menus, pages: basic/ShellContent.qml), which is
-// built after the first frames. Invisible until the start-up sequence calls run().
+// built after the first frames, as are the global settings page's controls. Invisible
+// until the start-up sequence calls run().
 Item {
     id: mainIten
     width: 1000
@@ -255,8 +256,13 @@ Item {
             target: logo; property: "y"; from: 270; to: 4
             easing.type: Easing.OutExpo; duration: 1.5 * mainIten.animation_speed
         }
-        // Built long before this point at the normal pace; with animations off it may not be.
-        ScriptAction { script: mainIten.builtShell() }
+        // Built long before this point at the normal pace; with animations off they may not be.
+        ScriptAction {
+            script: {
+                mainIten.builtShell()
+                page_Globalsetting.builtControls()
+            }
+        }
         NumberAnimation {
             target: mainIten; property: "environmentOpacity"; from: 0; to: 1
             easing.type: Easing.OutCirc; duration: mainIten.animation_speed
@@ -318,13 +324,15 @@ Item {
     }
 
     // Counts the frames drawn since the start-up began; once the first one has surely
-    // reached the screen (the second is being drawn), the shell is built.
+    // reached the screen (the second is being drawn), the shell is built, and after the
+    // next frame the settings page's controls: one build between two frames, each while
+    // the logo is still nearly transparent.
     Connections {
-        target: mainIten.visible && !shellLoader.active ? mainIten.Window.window : null
+        target: mainIten.visible && !page_Globalsetting.controlsBuilt ? mainIten.Window.window : null
         function onAfterRendering() {
             mainIten.framesShown += 1
             if (mainIten.framesShown >= 2)
-                Qt.callLater(mainIten.builtShell)
+                Qt.callLater(shellLoader.active ? page_Globalsetting.builtControls : mainIten.builtShell)
         }
     }
 

@@ -1,12 +1,15 @@
 import QtQuick
-import "../common"
-import "../V6"
 import "BuiltinStrings.js" as BuiltinStrings
 
 // The global settings page: skin, sound, animations, language, window background and the
 // interface text's size, colour and brightness. Its properties are the interface's look
 // (the root binds to them); every control takes effect at once, Save stores the whole
 // configuration and Reset brings back the factory one.
+//
+// This document holds the settings and applies them; the controls that show and change
+// them (Page_GlobalsettingControls.qml) are built after the start-up's first frames, or at
+// once when the page is shown before that. Until then only the state below changes, and
+// the controls show it when they come.
 Item {
     id: page_Globalsetting
     width: 340
@@ -38,6 +41,17 @@ Item {
     readonly property int brightnessValue: 45 + brightness * 30
     property int languageIndex: -1
     property bool skinShown: true
+    // What the sound and animation lists show (0 on, 1 off).
+    property int soundIndex: 0
+    property int animationIndex: 0
+    // The picker's colour, and what its R, G, B fields show.
+    property var picked: [255, 0, 0]
+    property var fieldValues: [255, 0, 0]
+
+    readonly property alias skinModel: skinModel
+    readonly property alias soundModel: soundModel
+    readonly property alias animationModel: animationModel
+    readonly property alias languageModel: languageModel
 
     // Configuration positions (the list that loadApConfig returns and saveApConfig takes).
     readonly property int cfgVersion: 0
@@ -72,13 +86,11 @@ Item {
         if (config.length > 0) {
             chooseSkin(storedInt(config, cfgSkin, 1, 99, 1) - 1)
 
-            var soundIndex = storedInt(config, cfgSound, 0, 1, 1)
+            soundIndex = storedInt(config, cfgSound, 0, 1, 1)
             ui_View.setEnableAudio(soundIndex === 0)
-            soundList.setCurIndex(soundIndex)
 
-            var animationIndex = storedInt(config, cfgAnimation, 0, 1, 0)
+            animationIndex = storedInt(config, cfgAnimation, 0, 1, 0)
             _AnimationSpeed = animationIndex === 0 ? animationsOnSpeed : animationsOffSpeed
-            animationList.setCurIndex(animationIndex)
 
             initLanguage()
             var language = storedInt(config, cfgLanguage, 0, languageModel.count - 1, -1)
@@ -99,11 +111,9 @@ Item {
             }
             textColors = colors
             chosenColor = storedInt(config, cfgChosenColor, 0, 6, 0)
-            paletteIndex.index = chosenColor
             showChosenColor()
 
             brightness = storedInt(config, cfgBrightness, 0, 7, 7)
-            brightnessSlider.currentIndex = brightness
             applyTextColor()
 
             var url = cfgUrl < config.length ? String(config[cfgUrl]) : ""
@@ -124,7 +134,6 @@ Item {
         if (index < 0 || index >= languageModel.count)
             return
         languageIndex = index
-        languageList.setCurIndex(index)
         var code = languageModel.get(index).code
         var strings = ui_View.getGlobalStrings(code)
         // A file that lacks strings keeps the built-in text for them rather than a blank.
@@ -156,7 +165,6 @@ Item {
     }
 
     function chooseSkin(index) {
-        skinList.setCurIndex(index)
         skin_No = index + 1
         mainIten.setSkin()
     }
@@ -201,14 +209,15 @@ Item {
         _Color = Qt.rgba(rgb[0] / 255, rgb[1] / 255, rgb[2] / 255, brightnessValue / 255)
     }
 
+    // A new list each time: the fields show it even where they show these numbers already
+    // (they may hold a number typed and not yet taken).
     function showChosenColor() {
         var rgb = textColors[chosenColor]
-        colorPicker.setColor(rgb[0], rgb[1], rgb[2])
-        colorPicker.showFields(rgb[0], rgb[1], rgb[2])
+        picked = rgb.slice()
+        fieldValues = rgb.slice()
     }
 
     function chooseColor(index) {
-        paletteIndex.index = index
         chosenColor = index
         showChosenColor()
         applyTextColor()
@@ -216,9 +225,9 @@ Item {
 
     // The strip or the fields changed the colour: the chosen swatch takes it.
     function pickColor(r, g, b, fromStrip) {
-        colorPicker.setColor(r, g, b)
+        picked = [r, g, b]
         if (fromStrip)
-            colorPicker.showFields(r, g, b)
+            fieldValues = [r, g, b]
         var colors = textColors.slice()
         colors[chosenColor] = [r, g, b]
         textColors = colors
@@ -231,7 +240,7 @@ Item {
     }
 
     function currentConfig() {
-        var config = [1, skin_No, soundList.getCurIndex() === 0 ? 0 : 1, animationList.getCurIndex() === 0 ? 0 : 1,
+        var config = [1, skin_No, soundIndex === 0 ? 0 : 1, animationIndex === 0 ? 0 : 1,
                       Math.max(0, languageIndex), isCustomBackground, mainIten.sourceCustomBackground,
                       _Size === largerSize ? 1 : 0]
         for (var k = 0; k < 7; ++k)
@@ -240,14 +249,20 @@ Item {
         return config
     }
 
+    // Ends editing in the colour fields: a field that loses focus takes its number first.
+    function dropFocus() {
+        if (content.item)
+            content.item.dropFocus()
+    }
+
     function save() {
-        colorPicker.dropFocus()
+        dropFocus()
         ui_View.saveApConfig(currentConfig())
         mainIten.closeGlobalSetting()
     }
 
     function resetApconfig() {
-        colorPicker.dropFocus()
+        dropFocus()
         chooseSound(1)
         ui_View.resetApconfig()
         initUI()
@@ -271,240 +286,22 @@ Item {
     }
     ListModel { id: languageModel }
 
-    Image {
+    // The controls, built now if they are not there yet.
+    readonly property bool controlsBuilt: content.status === Loader.Ready
+    function builtControls() {
+        if (content.status === Loader.Null)
+            content.setSource("Page_GlobalsettingControls.qml", { page: page_Globalsetting })
+        return content.item
+    }
+    // Shown before they were built: they are built at once, before the frame that shows them.
+    onVisibleChanged: {
+        if (visible)
+            builtControls()
+    }
+
+    Loader {
+        id: content
+        objectName: "globalSettingControls"
         anchors.fill: parent
-        asynchronous: true
-        // Read when the page is first shown, not at start-up.
-        source: page_Globalsetting.visible ? mainIten.img_globalsettingBackground : ""
-    }
-
-    // The column of choices; with a single skin its first row is hidden and the column
-    // moves up 11 px. A drop-down that opens is drawn over the rows below it.
-    readonly property int controlX: 139
-    readonly property int firstRowY: skinShown ? 22 : 11
-    readonly property int rowStep: skinList.height + 10
-
-    component RowLabel: Text {
-        required property Item control
-        x: page_Globalsetting.controlX - 20 - width
-        anchors.verticalCenter: control.verticalCenter
-        font.bold: true
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
-        color: mainIten.globalSetting_color
-    }
-
-    RowLabel { objectName: "skinLabel"; control: skinList; visible: page_Globalsetting.skinShown
-               text: mainIten.globalSetting_stringList[26] }
-    RowLabel { objectName: "soundLabel"; control: soundList; text: mainIten.globalSetting_stringList[27] }
-    RowLabel { objectName: "animationLabel"; control: animationList; text: mainIten.globalSetting_stringList[28] }
-    RowLabel { objectName: "languageLabel"; control: languageList; text: mainIten.globalSetting_stringList[29] }
-    RowLabel { objectName: "backgroundLabel"; control: backgroundBox; text: mainIten.globalSetting_stringList[30] }
-
-    Item {
-        id: backgroundBox
-        objectName: "backgroundBox"
-        x: page_Globalsetting.controlX
-        y: page_Globalsetting.firstRowY + 4 * page_Globalsetting.rowStep
-        width: 151
-        height: backgroundFace.height
-        Rectangle {
-            anchors.fill: parent
-            color: "black"
-        }
-        Image {
-            id: backgroundFace
-            source: mainIten.img_slider_BASE
-        }
-        Text {
-            objectName: "backgroundText"
-            x: 10
-            anchors.verticalCenter: parent.verticalCenter
-            text: "\u3010 " + mainIten.globalSetting_stringList[page_Globalsetting.isCustomBackground ? 31 : 32] + " \u3011"
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
-            color: backgroundArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-        }
-        MouseArea {
-            id: backgroundArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: page_Globalsetting.toggleBackground()
-        }
-    }
-
-    DropdownList {
-        id: languageList
-        objectName: "languageList"
-        x: page_Globalsetting.controlX
-        y: page_Globalsetting.firstRowY + 3 * page_Globalsetting.rowStep
-        model: languageModel
-        onListElementClicked: function (index) { page_Globalsetting.setLanguage(index) }
-    }
-    DropdownList {
-        id: animationList
-        objectName: "animationList"
-        x: page_Globalsetting.controlX
-        y: page_Globalsetting.firstRowY + 2 * page_Globalsetting.rowStep
-        model: animationModel
-        currentIndex: 0
-        onListElementClicked: function (index) { page_Globalsetting.chooseAnimation(index) }
-    }
-    DropdownList {
-        id: soundList
-        objectName: "soundList"
-        x: page_Globalsetting.controlX
-        y: page_Globalsetting.firstRowY + page_Globalsetting.rowStep
-        model: soundModel
-        currentIndex: 0
-        onListElementClicked: function (index) { page_Globalsetting.chooseSound(index) }
-    }
-    DropdownList {
-        id: skinList
-        objectName: "skinList"
-        x: page_Globalsetting.controlX
-        y: page_Globalsetting.firstRowY
-        visible: page_Globalsetting.skinShown
-        model: skinModel
-        currentIndex: 0
-        onListElementClicked: function (index) { page_Globalsetting.chooseSkin(index) }
-    }
-
-    // The interface text: size, colour and brightness.
-    Item {
-        id: textBox
-        objectName: "textBox"
-        x: 27
-        y: 190
-        width: 270
-        height: 176
-
-        component Edge: Image {
-            source: mainIten.img_draw_line
-            fillMode: Image.Stretch
-        }
-        Edge { width: 270; height: 1 }
-        Edge { y: 19; width: 270; height: 1 }
-        Edge { y: 175; width: 270; height: 1 }
-        Edge { width: 1; height: 176 }
-        Edge { x: 269; width: 1; height: 176 }
-
-        Text {
-            objectName: "textHeading"
-            x: 6
-            y: 3
-            text: mainIten.globalSetting_stringList[33]
-            font.bold: true
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
-            color: mainIten.globalSetting_color
-        }
-
-        // Labels end 185 px from the box's right edge; one too long for the room left of
-        // that, in some language at the larger size, is drawn smaller rather than over the
-        // box's edge.
-        component BoxLabel: Text {
-            required property real centerY
-            readonly property real room: textBox.width - 185 - 4
-            x: textBox.width - 185 - width
-            y: centerY - height / 2
-            width: Math.min(implicitWidth, room)
-            horizontalAlignment: Text.AlignRight
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 8
-            font.bold: true
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
-            color: mainIten.globalSetting_color
-        }
-        BoxLabel { objectName: "sizeLabel"; centerY: sizeRow.y + sizeRow.height / 2
-                   text: mainIten.globalSetting_stringList[34] }
-        BoxLabel { objectName: "colorLabel"; centerY: (paletteIndex.y + colorPicker.y + colorPicker.height) / 2
-                   text: mainIten.globalSetting_stringList[35] }
-        BoxLabel { objectName: "brightnessLabel"; centerY: brightnessSlider.y + brightnessSlider.height / 2
-                   text: mainIten.globalSetting_stringList[36] }
-
-        Row {
-            id: sizeRow
-            x: 96
-            y: 25
-            spacing: 15
-            Checkbox {
-                id: normalBox
-                objectName: "normalBox"
-                chkStr: mainIten.globalSetting_stringList[37]
-                isSelect: page_Globalsetting._Size !== page_Globalsetting.largerSize
-                onClicked: {
-                    page_Globalsetting.chooseSize(false)
-                    normalBox.isSelect = Qt.binding(function () { return page_Globalsetting._Size !== page_Globalsetting.largerSize })
-                }
-            }
-            Checkbox {
-                id: largerBox
-                objectName: "largerBox"
-                chkStr: mainIten.globalSetting_stringList[38]
-                isSelect: page_Globalsetting._Size === page_Globalsetting.largerSize
-                onClicked: {
-                    page_Globalsetting.chooseSize(true)
-                    largerBox.isSelect = Qt.binding(function () { return page_Globalsetting._Size === page_Globalsetting.largerSize })
-                }
-            }
-        }
-
-        PaletteIndex {
-            id: paletteIndex
-            objectName: "textPalette"
-            x: 100
-            y: 55
-            loopShown: false
-            palette: [].concat.apply([], page_Globalsetting.textColors)
-            index: page_Globalsetting.chosenColor
-            onSwatchClicked: function (index) { page_Globalsetting.chooseColor(index) }
-        }
-
-        ColorPicker {
-            id: colorPicker
-            objectName: "textColorPicker"
-            x: 100
-            y: paletteIndex.y + paletteIndex.height + 5
-            fieldsBelow: true
-            onStripPicked: function (r, g, b) { page_Globalsetting.pickColor(r, g, b, true) }
-            onFieldsEdited: function (r, g, b) { page_Globalsetting.pickColor(r, g, b, false) }
-        }
-
-        Slider {
-            id: brightnessSlider
-            objectName: "brightnessSlider"
-            x: 97
-            y: 140
-            currentIndex: page_Globalsetting.brightness
-            onSliderClicked: function (index) { page_Globalsetting.chooseBrightness(index) }
-        }
-    }
-
-    Image {
-        id: buttonFrame
-        objectName: "buttonFrame"
-        x: textBox.x + textBox.width - width
-        y: textBox.y + textBox.height + 8
-        source: mainIten.img_fram_2btn
-        Button_2state {
-            id: btnReset
-            objectName: "btnReset"
-            x: 7
-            anchors.verticalCenter: parent.verticalCenter
-            source0: mainIten.img_reset_0
-            source1: mainIten.img_reset_1
-            onClicked: page_Globalsetting.resetApconfig()
-        }
-        Button_2state {
-            id: btnSave
-            objectName: "btnSave"
-            x: parent.width - 7 - width
-            anchors.verticalCenter: parent.verticalCenter
-            source0: mainIten.img_apply_0
-            source1: mainIten.img_apply_1
-            onClicked: page_Globalsetting.save()
-        }
     }
 }

@@ -78,6 +78,8 @@ void tst_DataFolderPictures::picturesFromTheDataFolder()
     QVERIFY(root);
     QObject *settings = root->findChild<QObject *>(QStringLiteral("page_Globalsetting"));
     QVERIFY(settings);
+    // The settings page's controls come after the first frames; this window draws none.
+    QVERIFY(QMetaObject::invokeMethod(settings, "builtControls"));
     QVERIFY(QMetaObject::invokeMethod(settings, "chooseSkin", Q_ARG(QVariant, skin - 1)));
     QCOMPARE(root->property("skin_No").toInt(), skin);
 

@@ -220,6 +220,105 @@ Item {
             compare(labels, ["TASTE", "MAKRO", "FARBE", "SENSOR"])
         }
 
+        function test_controlsBuiltLater_data() {
+            return [
+                // Shown while the window is still hidden: built the moment it shows.
+                { tag: "opened before they are built", openEarly: true },
+                // Built after the start-up's first frames, then opened with the settings button.
+                { tag: "built after the first frames", openEarly: false },
+            ]
+        }
+
+        // The page's controls are built after the start-up's first frames (or when the page
+        // is shown before that). What the stored configuration and later calls set before
+        // they existed shows in them; they change the settings afterwards as before, and
+        // they follow the settings again after the user's own choices (a reset).
+        function test_controlsBuiltLater(data) {
+            var french = languagePosition("FRENCH")
+            fixture.storeConfig(factoryWith({1: 2, 2: 1, 3: 1, 4: languagePosition("GERMAN"), 7: 1,
+                                             23: 12, 24: 34, 25: 56, 29: 3, 30: 2}))
+            compare(testRoot.shellComponent.status, Component.Ready)
+            root = createTemporaryObject(testRoot.shellComponent, testRoot)
+            page = part("page_Globalsetting")
+            root.initUI()
+            page._AnimationSpeed = 10
+            verify(!page.controlsBuilt)
+            compare(findChild(root, "skinList"), null)
+            // Changed before the controls exist, as a script of the program would.
+            page.setLanguage(french)
+            page.chooseColor(5)
+            verify(!page.controlsBuilt)
+            if (data.openEarly) {
+                root.openGlobalSetting()
+                // Nothing is shown yet: the root is hidden until the start-up.
+                verify(!page.controlsBuilt)
+                // The start-up shows the root at once; the page with it, built before any frame.
+                root.run()
+                verify(root.visible)
+                verify(page.controlsBuilt)
+                tryCompare(part("globalSettingContent"), "x", 0)
+            } else {
+                root.run()
+                tryVerify(function () { return page.controlsBuilt }, 5000)
+                verify(!root.globalSettingOpen)
+                tryVerify(function () { var area = findChild(root, "pageArea"); return area !== null && area.visible }, 5000)
+                mouseClick(part("btnSetting"))
+                tryCompare(part("globalSettingContent"), "x", 0)
+            }
+            verify(part("globalSettingContainer").visible)
+
+            compare(part("skinList").currentIndex, 1)
+            compare(part("soundList").currentIndex, 1)
+            compare(part("animationList").currentIndex, 1)
+            compare(part("languageList").currentIndex, french)
+            compare(part("languageLabel").text, "LANGUE")
+            compare(rowTexts("soundList"), ["ACTIVÉ", root.globalSetting_stringList[32]])
+            verify(part("largerBox").isSelect)
+            verify(!part("normalBox").isSelect)
+            compare(part("textPalette").index, 5)
+            var picker = part("textColorPicker")
+            compare([picker.red, picker.green, picker.blue], [12, 34, 56])
+            compare([field("fieldR").text, field("fieldG").text, field("fieldB").text], ["12", "34", "56"])
+            compare(part("brightnessSlider").currentIndex, 2)
+            compareColor(root.globalSetting_color, colorOf([12, 34, 56], 105))
+
+            // The controls drive the settings as before.
+            choose("soundList", 0)
+            verify(fixture.audioEnabled())
+            choose("skinList", 0)
+            compare(root.skin_No, 1)
+            choose("skinList", 1)
+            compare(root.skin_No, 2)
+            // The same choice again: still a choice of the list's own.
+            choose("animationList", 1)
+            compare(root.animation_speed, 10)
+            choose("languageList", languagePosition("GERMAN"))
+            compare(part("languageLabel").text, "SPRACHE")
+            mouseClick(part("brightnessSlider"), 70, 10)
+            compare(page.brightness, 4)
+            mouseClick(findChild(part("textPalette"), "paletteCell1"))
+            compare([field("fieldR").text, field("fieldG").text, field("fieldB").text], ["255", "200", "150"])
+            mouseClick(part("btnSave"))
+            var saved = ui_View.loadApConfig()
+            compare([saved[1], saved[2], saved[3], saved[4], saved[7], saved[29], saved[30]].map(Number),
+                    [2, 0, 1, languagePosition("GERMAN"), 1, 1, 4])
+            compare(saved.slice(23, 26).map(Number), [12, 34, 56])
+
+            // After the user's own choices the controls still follow the settings: a reset
+            // brings the factory configuration back into every one of them.
+            root.openGlobalSetting()
+            tryCompare(part("globalSettingContent"), "x", 0)
+            mouseClick(part("btnReset"))
+            compare(part("skinList").currentIndex, 0)
+            compare(part("soundList").currentIndex, 1)
+            compare(part("animationList").currentIndex, 0)
+            compare(part("languageList").currentIndex, languagePosition("ENGLISH"))
+            compare(part("brightnessSlider").currentIndex, 7)
+            compare(part("textPalette").index, 0)
+            compare([field("fieldR").text, field("fieldG").text, field("fieldB").text], ["0", "255", "255"])
+            verify(part("normalBox").isSelect)
+        }
+
         function test_textFits_data() {
             var rows = []
             var names = Object.keys(ui_View.chkLanguages())
