@@ -78,9 +78,12 @@ Item {
     }
 
     // A label and a field of up to three digits; editing ends on Enter or when it loses focus.
+    // A field left empty shows its channel of the picked colour again: an empty field is no
+    // value, and the next edit of another field must not read it as 0.
     component Field: Row {
         id: fieldRow
         property string label
+        property int channel
         property alias text: input.text
         readonly property alias input: input
         Text {
@@ -111,6 +114,10 @@ Item {
                 selectionColor: mainIten.globalSetting_color
                 onEditingFinished: colorPicker.fieldsEdited(Number(fieldR.text), Number(fieldG.text),
                                                             Number(fieldB.text))
+                onActiveFocusChanged: {
+                    if (!activeFocus && !acceptableInput)
+                        text = fieldRow.channel
+                }
             }
         }
     }
@@ -122,9 +129,9 @@ Item {
         columns: colorPicker.fieldsBelow ? 3 : 1
         rowSpacing: 1
         columnSpacing: 6
-        Field { id: fieldR; label: "R "; text: "255" }
-        Field { id: fieldG; label: "G "; text: "0" }
-        Field { id: fieldB; label: "B "; text: "0" }
+        Field { id: fieldR; label: "R "; channel: colorPicker.red; text: "255" }
+        Field { id: fieldG; label: "G "; channel: colorPicker.green; text: "0" }
+        Field { id: fieldB; label: "B "; channel: colorPicker.blue; text: "0" }
     }
 
     Rectangle {

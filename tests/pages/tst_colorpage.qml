@@ -148,6 +148,38 @@ Item {
             compare(sentPalette(), expected.map(function (c) { return Math.floor(c / 4) }))
         }
 
+        // A field emptied and left shows the picked colour's channel again; the next edit
+        // of another field and the save keep that channel instead of reading the empty
+        // field as 0.
+        function test_emptiedFieldShowsChannel_data() {
+            return [
+                { tag: "left for another field", field: "fieldR", channel: 0, then: "fieldG", value: "9" },
+                { tag: "left by the save", field: "fieldB", channel: 2, then: "", value: "" }
+            ]
+        }
+        function test_emptiedFieldShowsChannel(data) {
+            var page = startWithKeyboardLed([0, 63, 4, 0, 5, 0, 0])
+            var entry = paletteEntry(page, 5)
+            verify(entry[data.channel] > 0, "the channel under test must not be 0")
+            var picker = part("colorPicker")
+            mouseClick(findChild(picker, data.field))
+            keySequence(StandardKey.SelectAll)
+            keyClick(Qt.Key_Delete)
+            compare(findChild(picker, data.field).text, "")
+            var expected = entry.slice()
+            if (data.then !== "") {
+                typeInto(findChild(picker, data.then), data.value)
+                expected[["fieldR", "fieldG", "fieldB"].indexOf(data.then)] = Number(data.value)
+                compare(fields(page), expected)
+            }
+            mouseClick(part("colorSave"))
+            compare(findChild(picker, data.field).text, String(entry[data.channel]))
+            compare(fields(page), expected)
+            compare(pickerColor(page), expected)
+            compare(paletteEntry(page, 5), expected)
+            compare(sentPalette().slice(15, 18), expected.map(function (c) { return Math.floor(c / 4) }))
+        }
+
         // The lighting the keyboard reports, as the page shows it.
         function test_reading_data() {
             return [

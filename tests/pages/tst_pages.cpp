@@ -43,6 +43,9 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         auto *rig = new Rig;
+        // Without its private copy the suites would write into whatever folder they run from.
+        if (!rig->modules.isValid())
+            qFatal("tst_pages: no private copy of the modules folder (is KEYLOOM_TEST_MODULES set?)");
         rig->setParent(engine);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("ui_View"), &rig->view);

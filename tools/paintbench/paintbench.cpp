@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QUrl>
 #include <QQmlError>
@@ -26,28 +28,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 using namespace keyloom::tools;
 
-// Runs the event loop for ms milliseconds; every 16 ms calls step (if given).
-template <typename Step>
-double cpuPercentDuring(int ms, Step step)
+// Runs the event loop for ms milliseconds, calling step (if any) every 16 ms from a timer,
+// and returns the process CPU time in % of one core. The loop sleeps between events, so
+// the figure is the program's work, not the bench's polling.
+double cpuPercentDuring(int ms, const std::function<void(int)> &step = {})
 {
+    QEventLoop loop;
+    QTimer stepper;
+    stepper.setTimerType(Qt::PreciseTimer);
+    stepper.setInterval(16);
+    int n = 0;
+    QObject::connect(&stepper, &QTimer::timeout, &loop, [&] { step(n++); });
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QElapsedTimer wall;
     const double cpu0 = processCpuSeconds();
     wall.start();
-    qint64 next = 0;
-    int n = 0;
-    while (wall.elapsed() < ms) {
-        if (wall.elapsed() >= next) {
-            step(n++);
-            next += 16;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
-        QThread::msleep(1);
+    if (step) {
+        step(n++);
+        stepper.start();
     }
+    loop.exec();
     return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
 }
 
@@ -141,7 +147,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "paintbench: the colour page showed no painting area within %d ms\n", kStartWaitMs);
         return 1;
     }
-    cpuPercentDuring(500, [](int) {});
+    cpuPercentDuring(500);
 
     const int ms = seconds * 1000;
     auto play = [&](int category, int choice, int speed) {
@@ -162,12 +168,12 @@ int main(int argc, char *argv[])
     QList<double> idle, effect, rest, painting;
     for (int round = 0; round < rounds; ++round) {
         play(1, 0, 1);
-        idle << cpuPercentDuring(ms, [](int) {});
+        idle << cpuPercentDuring(ms);
         play(1, 2, 7);
-        effect << cpuPercentDuring(ms, [](int) {});
+        effect << cpuPercentDuring(ms);
         // Painting needs the painting category; user picture 1 is on show.
         play(0, 0, 7);
-        rest << cpuPercentDuring(ms, [](int) {});
+        rest << cpuPercentDuring(ms);
         sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
         painting << cpuPercentDuring(ms, dragStep);
         sendMouse(view, QEvent::MouseButtonRelease, from, Qt::NoButton);
