@@ -1,0 +1,9 @@
+import QtQuick
+
+Rectangle {
+    width: 1000
+    height: 600
+    color: "#10181c"
+    Rectangle { x: 100; y: 100; width: 300; height: 200; color: "#20c0e0" }
+    Text { x: 700; y: 570; text: "KEYBOARD CONNECTED"; color: "#20c0e0"; font.bold: true }
+}
