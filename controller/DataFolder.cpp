@@ -118,7 +118,9 @@ bool DataFolder::addFactoryFiles(const QString &factory, const QString &user, QS
     for (const QString &old : offered)
         if (!all.contains(old))
             all << old;
-    if (!writeManifest(manifest, all) && ok) {
+    // Most starts offer nothing new: the list on disk stays as it is, unwritten and unsynced.
+    const bool unchanged = !fresh && QFileInfo::exists(manifest) && QSet<QString>(all.cbegin(), all.cend()) == offered;
+    if (!unchanged && !writeManifest(manifest, all) && ok) {
         error = QStringLiteral("cannot write ") + manifest;
         ok = false;
     }

@@ -26,6 +26,8 @@ private slots:
     void choice();
     void factoryFilesReachTheUserOnce();
     void removedFolderStartsFresh();
+    void manifestWrittenOnlyWhenItChanges_data();
+    void manifestWrittenOnlyWhenItChanges();
     void suffix_data();
     void suffix();
     void exportsGetTheFilterSuffix();
@@ -149,6 +151,58 @@ void tst_DataFolder::removedFolderStartsFresh()
     // Everything was offered before, but a user who removed the whole folder starts over.
     QVERIFY(DataFolder::addFactoryFiles(factory, user, error));
     QCOMPARE(readFile(user + "/setting/pD.bin"), QByteArray("default profile"));
+}
+
+void tst_DataFolder::manifestWrittenOnlyWhenItChanges_data()
+{
+    QTest::addColumn<QString>("change"); // what happens between two starts
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("user's copy deleted") << "delete copy" << false;
+    QTest::newRow("factory file removed") << "remove factory file" << false;
+    QTest::newRow("new factory file") << "new factory file" << true;
+    QTest::newRow("list lost") << "delete list" << true;
+}
+
+void tst_DataFolder::manifestWrittenOnlyWhenItChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, rewritten);
+    const QString factory = m_dir.filePath("factory");
+    const QString user = m_dir.filePath("data/keyloom/modules");
+    const QString manifest = DataFolder::manifestPath(user);
+    QVERIFY(writeFile(factory + "/setting/apConfig.bin", "factory config"));
+    QVERIFY(writeFile(factory + "/macro/Macro. 001.bin", "factory macro"));
+    QString error;
+    QVERIFY2(DataFolder::addFactoryFiles(factory, user, error), qPrintable(error));
+    const QByteArray listed = readFile(manifest);
+    QCOMPARE(listed, QByteArray("macro/Macro. 001.bin\nsetting/apConfig.bin\n"));
+    // An old time on the list shows whether the next start wrote it again.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile file(manifest);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    if (change == "delete copy")
+        QVERIFY(QFile::remove(user + "/macro/Macro. 001.bin"));
+    else if (change == "remove factory file")
+        QVERIFY(QFile::remove(factory + "/macro/Macro. 001.bin"));
+    else if (change == "new factory file")
+        QVERIFY(writeFile(factory + "/i18n/lang_031000.ini", "new language"));
+    else if (change == "delete list")
+        QVERIFY(QFile::remove(manifest));
+
+    QVERIFY2(DataFolder::addFactoryFiles(factory, user, error), qPrintable(error));
+    QCOMPARE(QFileInfo(manifest).lastModified() != old, rewritten);
+    // Either way the list names everything ever offered, and an offered file the user
+    // deleted is not brought back.
+    const QByteArray expected = change == "new factory file"
+        ? QByteArray("i18n/lang_031000.ini\nmacro/Macro. 001.bin\nsetting/apConfig.bin\n")
+        : listed;
+    QCOMPARE(readFile(manifest), expected);
+    QCOMPARE(QFileInfo::exists(user + "/macro/Macro. 001.bin"), change != "delete copy");
 }
 
 void tst_DataFolder::suffix_data()
