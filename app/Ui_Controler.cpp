@@ -35,11 +35,12 @@ void Ui_Controler::setupUi(QWidget *window)
     view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
 
     // Published only after loading: the scene uses them inside functions and handlers.
-    QQmlContext *context = view->rootContext();
-    context->setContextProperty(QStringLiteral("ui_View"), view);
+    // In one batch: each publication re-evaluates every binding of the loaded scene.
+    QList<QQmlContext::PropertyPair> published{{QStringLiteral("ui_View"), QVariant::fromValue<QObject *>(view)}};
     if (auto *widget = qobject_cast<Widget *>(window))
-        context->setContextProperty(QStringLiteral("hid"), &widget->hid);
-    context->setContextProperty(QStringLiteral("ui_Ctl"), this);
+        published.append({QStringLiteral("hid"), QVariant::fromValue<QObject *>(&widget->hid)});
+    published.append({QStringLiteral("ui_Ctl"), QVariant::fromValue<QObject *>(this)});
+    view->rootContext()->setContextProperties(published);
 
     const QRect g = view->geometry();
     window->resize(g.right() - g.left() + 1, g.bottom() - g.top() + 1);
