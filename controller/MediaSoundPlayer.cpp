@@ -1,7 +1,8 @@
 #include "controller/MediaSoundPlayer.h"
 
+#include "controller/SoundDecoding.h"
 #include "controller/SoundThread.h"
-#include "controller/SoundVoice.h"
+#include "controller/SoundVoiceHost.h"
 
 #include <QThread>
 
@@ -25,10 +26,10 @@ void MediaSoundPlayer::ensureVoice()
     if (m_voice)
         return;
     m_thread = soundThread();
-    m_voice = new SoundVoice;
+    m_voice = new SoundVoiceHost(keyloom::soundDecoderProgram());
     m_voice->moveToThread(m_thread.get());
-    connect(m_voice, &SoundVoice::ended, this, &MediaSoundPlayer::voiceEnded);
-    connect(m_voice, &SoundVoice::unplayable, this, &MediaSoundPlayer::voiceFoundUnplayable);
+    connect(m_voice, &SoundVoiceHost::ended, this, &MediaSoundPlayer::voiceEnded);
+    connect(m_voice, &SoundVoiceHost::unplayable, this, &MediaSoundPlayer::voiceFoundUnplayable);
 }
 
 void MediaSoundPlayer::setSource(const QUrl &source)

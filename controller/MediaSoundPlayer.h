@@ -5,16 +5,17 @@
 #include <memory>
 
 class QThread;
-class SoundVoice;
+class SoundVoiceHost;
 
 // A sound player on Qt Multimedia's decoder and audio output. Its sound is decoded once and
 // played from memory on the sound thread (SoundVoice), so a playing or looping sound never
-// wakes this thread until it ends. A missing file, an unplayable one or a machine without an
-// audio device is simply silent.
+// wakes this thread until it ends. A missing file, an unplayable one, a machine without an
+// audio device or a missing sound module is simply silent.
 //
-// The sound thread and the player's voice on it are made when the first sound is played:
-// with sound off the program never starts the media library (its audio connection, its
-// threads and its memory).
+// The sound thread and the player's voice on it are made when the first sound is played,
+// and the sound module (the media library) is loaded then, on the sound thread: with sound
+// off the program never loads the media library, let alone starts it (its audio
+// connection, its threads and its memory).
 class MediaSoundPlayer : public SoundPlayer
 {
     Q_OBJECT
@@ -44,5 +45,5 @@ private:
     // Counts the requests to the voice; a report of an earlier one is stale.
     quint64 m_take = 0;
     std::shared_ptr<QThread> m_thread;
-    SoundVoice *m_voice = nullptr; // lives on m_thread
+    SoundVoiceHost *m_voice = nullptr; // lives on m_thread
 };

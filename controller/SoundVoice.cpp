@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <limits>
 
-SoundVoice::SoundVoice(QObject *parent)
+SoundVoice::SoundVoice(const QString &decoderProgram, QObject *parent)
     : QObject(parent)
+    , m_decoderProgram(decoderProgram)
     , m_buffer(this) // children, so that they move to the sound thread with the voice
     , m_endTimer(this)
 {
@@ -87,8 +88,8 @@ void SoundVoice::decode(const Stamp &stamp)
                 return;
             }
         }
-        if (const QString program = keyloom::soundDecoderProgram(); !program.isEmpty()) {
-            decodeByProgram(program, file);
+        if (!m_decoderProgram.isEmpty()) {
+            decodeByProgram(m_decoderProgram, file);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controller/SoundDecoding.h"
+#include "controller/SoundClip.h"
+#include "controller/SoundModuleInterface.h"
 
 #include <QAudioFormat>
 #include <QBuffer>
@@ -20,20 +21,22 @@ class QProcess;
 // when the file changes) and played from there through an audio output of its own, so
 // playing it again, or looping it, costs no decoding and no media pipeline. A plain WAVE
 // file is read as it is; any other is decoded by the decoder program in a process of its
-// own (soundDecoderProgram()), or here when there is none.
+// own (the decoder program), or here when there is none.
 // Without an audio output (no sound server) the sound "plays" in silence for its length,
 // one timer, so that the sequence of sounds goes on as it would with one.
-class SoundVoice : public QObject
+// Part of the sound module: the program makes it through SoundModuleInterface::createVoice.
+class SoundVoice : public QObject, public SoundVoiceControl
 {
     Q_OBJECT
 public:
-    explicit SoundVoice(QObject *parent = nullptr);
+    // Files other than plain WAVE are decoded by `decoderProgram`, or here when it is empty.
+    explicit SoundVoice(const QString &decoderProgram = QString(), QObject *parent = nullptr);
     ~SoundVoice() override;
 
     // Called on the sound thread (queued from the player's). `take` names the request; the
     // reports carry it, so the player can tell the report of a sound it has since stopped.
-    void play(const QUrl &source, quint64 take);
-    void stop();
+    void play(const QUrl &source, quint64 take) override;
+    void stop() override;
 
 signals:
     // The sound played to its end.
@@ -64,6 +67,7 @@ private:
     void endInSilence(qint64 ms);
     qint64 msFor(qint64 bytes) const;
 
+    const QString m_decoderProgram;
     bool m_active = false;
     quint64 m_take = 0;
     Stamp m_wanted;

@@ -1,4 +1,5 @@
 #include "controller/MediaSoundPlayer.h"
+#include "controller/SoundClip.h"
 #include "controller/SoundDecoding.h"
 #include "support/TestModules.h"
 

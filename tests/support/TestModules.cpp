@@ -1,6 +1,7 @@
 #include "support/TestModules.h"
 
 #include "controller/ModulesDir.h"
+#include "controller/SoundModule.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,6 +41,9 @@ TestModules::TestModules()
         && copyTree(shipped, m_dir.path() + QStringLiteral("/modules"))
         && QDir::setCurrent(m_dir.path());
     keyloom::setModulesRoot(QStringLiteral("modules"));
+    // The tests run from folders of their own: their sound players look for the sound
+    // module from the program's folder, as the program's do.
+    keyloom::setSoundModuleFolder(QStringLiteral(KEYLOOM_PROGRAM_DIR));
 }
 
 TestModules::~TestModules()

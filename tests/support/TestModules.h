@@ -5,7 +5,8 @@
 
 // A private copy of the shipped modules folder in a temporary directory, made the current
 // directory for the fixture's lifetime, so tests read and write real files without
-// touching the source tree or each other.
+// touching the source tree or each other. Sound players look for the sound module beside
+// the built program.
 class TestModules
 {
 public:
