@@ -1,10 +1,13 @@
 #include "controller/ControllerState.h"
 #include "controller/MediaSoundPlayer.h"
 #include "controller/SoundEffects.h"
+#include "controller/SoundModule.h"
 #include "controller/myQQuickView.h"
 #include "support/TestModules.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtTest>
@@ -53,6 +56,19 @@ private:
     bool m_playing = false;
 };
 
+// Whether a library whose path contains `name` is loaded in this process.
+bool loadedHere(const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(maps.readAll()).contains(name);
+}
+
+// The sound module the program finds in the build tree.
+QString builtModule()
+{
+    return keyloom::soundModuleCandidates(QStringLiteral(KEYLOOM_PROGRAM_DIR)).constFirst();
+}
+
 struct Fixture
 {
     TestModules modules;
@@ -70,6 +86,7 @@ class tst_Sound : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void indexAboveFourIgnored_data();
     void indexAboveFourIgnored();
     void playIndex_data();
@@ -79,6 +96,10 @@ private slots:
     void endOfPlayerStartsBackground();
     void startSoundThenEndlessBackground();
     void clearAllStopsAllAndBackgroundStaysOff();
+    // Before any other test plays a real sound.
+    void firstSoundLoadsTheModule();
+    void withoutModuleSilence_data();
+    void withoutModuleSilence();
     void controllerForwards();
 
     void realPlayerNeverBlocksOrFails_data();
@@ -88,6 +109,14 @@ private slots:
     void realPlayerEndsAfterItsSound();
     void realStartSoundLeadsToEndlessBackground();
 };
+
+void tst_Sound::initTestCase()
+{
+    // The sound players' own code needs nothing of the media library: it comes with the
+    // sound module, at the first sound.
+    QVERIFY(!loadedHere(QStringLiteral("libQt6Multimedia")));
+    QVERIFY2(QFileInfo(builtModule()).isFile(), qPrintable(builtModule()));
+}
 
 void tst_Sound::indexAboveFourIgnored_data()
 {
@@ -208,6 +237,75 @@ void tst_Sound::clearAllStopsAllAndBackgroundStaysOff()
     for (int i = 0; i <= 4; ++i)
         f.player(i)->reachEnd();
     QCOMPARE(f.log, QStringList());
+}
+
+void tst_Sound::firstSoundLoadsTheModule()
+{
+    TestModules modules;
+    ControllerState state;
+    SoundEffects sound(state);
+    QSignalSpy finished(sound.player(4), &SoundPlayer::finished);
+    sound.playMedia_Index(2);
+    sound.clearAllMedia();
+    sound.setEnableAudio(false);
+    sound.playMedia_Index(4);
+    // Nothing has played: the media library is not loaded.
+    QVERIFY(!loadedHere(QFileInfo(builtModule()).fileName()));
+    QVERIFY(!loadedHere(QStringLiteral("libQt6Multimedia")));
+
+    // Found where the program looks for it in the build tree: beside the program.
+    sound.setEnableAudio(true);
+    sound.playMedia_Index(4);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QVERIFY(loadedHere(QFileInfo(builtModule()).canonicalFilePath()));
+    QVERIFY(loadedHere(QStringLiteral("libQt6Multimedia")));
+}
+
+void tst_Sound::withoutModuleSilence_data()
+{
+    QTest::addColumn<QByteArray>("moduleFile"); // empty: none
+    QTest::newRow("no module") << QByteArray();
+    QTest::newRow("not a library") << QByteArray("this is no sound module\n");
+}
+
+void tst_Sound::withoutModuleSilence()
+{
+    // A program whose sound module cannot be loaded plays on in silence: it warns once,
+    // no sound ends (so the background loop is not started) and nothing crashes.
+    QFETCH(QByteArray, moduleFile);
+    TestModules modules;
+    QTemporaryDir programFolder;
+    QVERIFY(programFolder.isValid());
+    if (!moduleFile.isEmpty()) {
+        QFile file(QDir(programFolder.path()).filePath(QFileInfo(builtModule()).fileName()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(moduleFile), moduleFile.size());
+    }
+    keyloom::setSoundModuleFolder(programFolder.path());
+    const QRegularExpression warning(QStringLiteral("^sound: no sound module"));
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    QTest::failOnWarning(warning);
+
+    ControllerState state;
+    SoundEffects sound(state);
+    QList<MediaSoundPlayer *> players;
+    QList<QSharedPointer<QSignalSpy>> finished;
+    for (int i = 0; i < SoundEffects::playerCount; ++i) {
+        players << static_cast<MediaSoundPlayer *>(sound.player(i));
+        finished << QSharedPointer<QSignalSpy>::create(players.last(), &SoundPlayer::finished);
+    }
+    sound.playMedia_Index(1); // the start sound: its end would start the background
+    sound.playMedia_Index(4);
+    QTRY_VERIFY_WITH_TIMEOUT(!players[1]->isPlaying() && !players[4]->isPlaying(), 10000);
+    sound.playMedia_Index(3); // searched once: no second warning
+    QTRY_VERIFY_WITH_TIMEOUT(!players[3]->isPlaying(), 10000);
+    // Longer than the start sound (1.18 s).
+    QTest::qWait(1500);
+    for (int i = 0; i < SoundEffects::playerCount; ++i)
+        QCOMPARE(finished[i]->size(), 0);
+    QCOMPARE(sound.timesStarted(0), 0);
+    QVERIFY(!players[0]->isPlaying());
+    sound.clearAllMedia();
 }
 
 void tst_Sound::controllerForwards()

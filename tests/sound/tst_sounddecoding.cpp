@@ -4,8 +4,11 @@
 #include "support/TestModules.h"
 
 #include <QAudioBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -69,6 +72,8 @@ private slots:
     void decoderOutputRejected();
     void decodedByTheProgram_data();
     void decodedByTheProgram();
+    void decoderRunFindsItsModule_data();
+    void decoderRunFindsItsModule();
 };
 
 void tst_SoundDecoding::plainWave_data()
@@ -250,6 +255,57 @@ void tst_SoundDecoding::decodedByTheProgram()
     }
     QCOMPARE(gstreamerLoadedHere(), gstreamerHere);
     keyloom::setSoundDecoderProgram(QString());
+}
+
+void tst_SoundDecoding::decoderRunFindsItsModule_data()
+{
+    // Where the program and its sound module lie, below one folder; an empty module place:
+    // no module.
+    QTest::addColumn<QString>("programPlace");
+    QTest::addColumn<QString>("modulePlace");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("build tree: beside the program") << QString() << QString() << true;
+    QTest::newRow("installed") << KEYLOOM_INSTALL_BINDIR << KEYLOOM_INSTALL_SOUND_MODULE_DIR << true;
+    QTest::newRow("installed without the module") << KEYLOOM_INSTALL_BINDIR << QString("-") << false;
+    QTest::newRow("module in another folder") << KEYLOOM_INSTALL_BINDIR << KEYLOOM_INSTALL_BINDIR "/sound" << false;
+}
+
+void tst_SoundDecoding::decoderRunFindsItsModule()
+{
+    QFETCH(QString, programPlace);
+    QFETCH(QString, modulePlace);
+    QFETCH(bool, decodes);
+    TestModules modules;
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir top(root.path());
+    const QString program = top.filePath(programPlace + "/keyloom");
+    QVERIFY(top.mkpath(programPlace.isEmpty() ? "." : programPlace));
+    QVERIFY(QFile::copy(KEYLOOM_PATH, program));
+    if (modulePlace != "-") {
+        QVERIFY(top.mkpath(modulePlace.isEmpty() ? "." : modulePlace));
+        QVERIFY(QFile::copy(KEYLOOM_SOUND_MODULE,
+                            top.filePath(modulePlace + "/" + QFileInfo(KEYLOOM_SOUND_MODULE).fileName())));
+    }
+
+    QProcess run;
+    // Its warning on standard error, not in the system's journal.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_FORCE_STDERR_LOGGING", "1");
+    run.setProcessEnvironment(environment);
+    run.start(program, {keyloom::decodeSoundOption, modules.path("media/00.mp3")});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    const std::optional<SoundClip> clip = keyloom::parseDecodedSound(run.readAllStandardOutput());
+    QCOMPARE(clip.has_value(), decodes);
+    QCOMPARE(run.exitCode() == 0, decodes);
+    if (decodes) {
+        // The shipped background loop lasts 8 s.
+        const qint64 bytesPerSecond = qint64(clip->format.bytesPerFrame()) * clip->format.sampleRate();
+        QVERIFY2(clip->pcm.size() >= 7 * bytesPerSecond, qPrintable(QString::number(clip->pcm.size())));
+    } else {
+        QVERIFY(run.readAllStandardError().contains("no sound module"));
+    }
 }
 
 QTEST_MAIN(tst_SoundDecoding)
