@@ -75,6 +75,14 @@ env -i PATH=/usr/bin:/bin HOME="$user_home" "${as_user[@]}" "$prefix/bin/keyloom
     || fail "keyloom --help without a display"
 run "$prefix/bin/keyloomctl" --version | grep -qx 'keyloomctl [0-9.]*' || fail "keyloomctl --version"
 
+# The installed program finds its sound module (loaded with the first sound): its decoder
+# run decodes the shipped sounds, compressed and plain.
+for sound in 00.mp3 02.wav; do
+    run "$prefix/bin/keyloom" --decode-sound "$prefix/share/keyloom/modules/media/$sound" > "$work/decoded" \
+        || fail "keyloom --decode-sound $sound failed"
+    [ "$(head -c 4 "$work/decoded")" = "pcm " ] || fail "keyloom --decode-sound $sound wrote no sound"
+done
+
 # First start: the user's folder is filled from the factory folder, the change lands there.
 user=$user_home/.local/share/keyloom/modules
 ctl led 3 4 2 1 5 0 0 > /dev/null
