@@ -21,7 +21,7 @@ class QProcess;
 // when the file changes) and played from there through an audio output of its own, so
 // playing it again, or looping it, costs no decoding and no media pipeline. A plain WAVE
 // file is read as it is; any other is decoded by the decoder program in a process of its
-// own (the decoder program), or here when there is none.
+// own, or here when there is none.
 // Without an audio output (no sound server) the sound "plays" in silence for its length,
 // one timer, so that the sequence of sounds goes on as it would with one.
 // Part of the sound module: the program makes it through SoundModuleInterface::createVoice.

@@ -278,14 +278,17 @@ void tst_SoundDecoding::decoderRunFindsItsModule()
     TestModules modules;
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QDir top(root.path());
-    const QString program = top.filePath(programPlace + "/keyloom");
-    QVERIFY(top.mkpath(programPlace.isEmpty() ? "." : programPlace));
+    const auto placed = [&root](const QString &place, const QString &file) {
+        const QDir folder(QDir::cleanPath(root.path() + "/" + place));
+        return folder.mkpath(".") ? folder.filePath(QFileInfo(file).fileName()) : QString();
+    };
+    const QString program = placed(programPlace, KEYLOOM_PATH);
+    QVERIFY(program.startsWith(root.path() + "/"));
     QVERIFY(QFile::copy(KEYLOOM_PATH, program));
     if (modulePlace != "-") {
-        QVERIFY(top.mkpath(modulePlace.isEmpty() ? "." : modulePlace));
-        QVERIFY(QFile::copy(KEYLOOM_SOUND_MODULE,
-                            top.filePath(modulePlace + "/" + QFileInfo(KEYLOOM_SOUND_MODULE).fileName())));
+        const QString module = placed(modulePlace, KEYLOOM_SOUND_MODULE);
+        QVERIFY(module.startsWith(root.path() + "/"));
+        QVERIFY(QFile::copy(KEYLOOM_SOUND_MODULE, module));
     }
 
     QProcess run;
