@@ -453,13 +453,26 @@ Item {
 
     // Where the bottom bar's buttons and labels end (its buttonsRight), known before the bar
     // is built: from the same pictures and texts, laid out the same way (basic/Menu_Down.qml).
+    // The pictures load beside the start-up, off this thread (long before its first frame);
+    // measured tells when their sizes have come.
     Item {
         id: bottomBarMeasure
+        objectName: "bottomBarMeasure"
         visible: false
         readonly property real buttonsRight: 350 + resetPicture.width + resetText.width + 35
                                              + applyPicture.width + 5 + applyText.width
-        Image { id: resetPicture; source: mainIten.img_reset_0 }
-        Image { id: applyPicture; source: mainIten.img_apply_0 }
+        readonly property bool picturesLoaded: loaded(resetPicture) && loaded(applyPicture)
+        property bool measured: false
+        onPicturesLoadedChanged: {
+            if (picturesLoaded)
+                measured = true
+        }
+        // A missing picture counts as measured: the bar's button is as wide as it, 0.
+        function loaded(image) {
+            return image.status === Image.Ready || image.status === Image.Error
+        }
+        Image { id: resetPicture; asynchronous: true; source: mainIten.img_reset_0 }
+        Image { id: applyPicture; asynchronous: true; source: mainIten.img_apply_0 }
         Text {
             id: resetText
             text: mainIten.globalSetting_stringList[113]
@@ -482,7 +495,8 @@ Item {
     // a long text wraps there and the mark grows upwards. It is on show from the start-up's
     // first frame, before the bar is built: it wraps by the bar's measure from the start,
     // so it keeps its shape when the bar comes (and by the bar itself, should a hovered
-    // picture of another size ever make the buttons wider).
+    // picture of another size ever make the buttons wider, or while the measure's pictures
+    // of a new skin load).
     readonly property bool keyboardStateKnown: typeof ui_View !== "undefined" && ui_View !== null
                                                && typeof ui_View.keyboardStateText === "string"
     Rectangle {
@@ -490,7 +504,7 @@ Item {
         objectName: "keyboardStateMark"
         readonly property int keyboardState: mainIten.keyboardStateKnown ? ui_View.keyboardState : -1
         z: 98
-        visible: mainIten.keyboardStateKnown && keyboardStateText.text !== ""
+        visible: mainIten.keyboardStateKnown && keyboardStateText.text !== "" && bottomBarMeasure.measured
         readonly property real leftLimit: Math.max(bottomBarMeasure.buttonsRight,
                                                    mainIten.barsBuilt ? barsLoader.item.menuDown.buttonsRight : 0) + 20
         x: 1000 - 14 - width

@@ -87,6 +87,9 @@ Item {
             page.setLanguage(languagePosition(data.language))
             page._Size = data.size
             page.chooseSkin(data.skin)
+            // The program's event loop runs between initUI and the start-up: the measure's
+            // pictures come meanwhile.
+            tryVerify(function () { return part("bottomBarMeasure").measured }, 5000)
             verify(!root.barsBuilt)
             compare(findChild(root, "menu_Up"), null)
             compare(findChild(root, "menu_Down"), null)
