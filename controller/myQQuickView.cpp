@@ -12,6 +12,8 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QStandardPaths>
+#include <QTimerEvent>
+#include <private/qquickwidget_p.h>
 
 myQQuickView::myQQuickView(QWidget *parent)
     : QQuickWidget(parent)
@@ -50,6 +52,21 @@ void myQQuickView::initUI()
 void myQQuickView::runUI()
 {
     invokeRoot("run");
+    // "run" makes the root visible: its first frame is drawn as soon as "run" has returned,
+    // not after the view's batching delay, which at start-up is time the window shows nothing.
+    QMetaObject::invokeMethod(this, &myQQuickView::drawPendingFrame, Qt::QueuedConnection);
+}
+
+void myQQuickView::drawPendingFrame()
+{
+    // The view gathers scene changes behind a short timer and renders when it fires; that
+    // timer delivered now renders what is pending exactly as it would have later. Without a
+    // pending change there is nothing to draw.
+    const QBasicTimer &timer = QQuickWidgetPrivate::get(this)->updateTimer;
+    if (!timer.isActive())
+        return;
+    QTimerEvent event(timer.timerId());
+    QCoreApplication::sendEvent(this, &event);
 }
 
 void myQQuickView::zzzWombal()

@@ -146,6 +146,8 @@ public slots:
 
 private:
     void invokeRoot(const char *function);
+    // Renders the scene change the view holds back for its next batch, at once.
+    void drawPendingFrame();
     MacroLibrary macroLibrary();
     ProfileService profileService();
     DeviceSettings deviceSettings();

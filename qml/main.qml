@@ -141,6 +141,10 @@ Item {
 
     // A shell built after initUI catches up with what initUI and the stored settings did.
     function shellLoaded() {
+        // Set here, not bound: the first lookup of a name of the Qt namespace at run time
+        // builds the namespace's whole enum table (about 5 ms), which has no place before
+        // the first frame.
+        logoArea.cursorShape = Qt.PointingHandCursor
         if (!initialized)
             return
         var v6 = shellLoader.item.mainV6
@@ -396,9 +400,9 @@ Item {
         source: logoArea.containsMouse ? mainIten.img_web_1 : mainIten.img_web_0
         MouseArea {
             id: logoArea
+            objectName: "logoArea"
             anchors.fill: parent
             hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
             onClicked: {
                 ui_View.playMedia_Index(0x03)
                 Qt.openUrlExternally(ui_View.logoLink(mainIten.globalSetting_url))

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ class tst_FirstFrame : public QObject
 private slots:
     void storedLookFromFirstFrame_data();
     void storedLookFromFirstFrame();
+    void visibleFrameWithoutDelay();
 };
 
 namespace {
@@ -144,6 +146,30 @@ void tst_FirstFrame::storedLookFromFirstFrame()
         QVERIFY(!image.isNull());
         QVERIFY(image.save(QDir(shots).filePath(QString("first-start-%1.png").arg(language))));
     }
+}
+
+// The first frame that shows the interface is rendered as soon as the start-up makes the
+// root visible: only posted events are delivered here, no timer fires, and yet the visible
+// root is rendered. A frame held back for the view's next batch of changes (a timer) would
+// leave the window empty for that long at every start.
+void tst_FirstFrame::visibleFrameWithoutDelay()
+{
+    TestModules modules;
+    Widget window;
+    myQQuickView *view = window.uiControler->view;
+    QQuickItem *root = view->rootObject();
+    QVERIFY(root);
+    int visibleRenders = 0;
+    connect(view->quickWindow(), &QQuickWindow::afterRendering, this,
+            [&] { visibleRenders += root->isVisible() ? 1 : 0; }, Qt::DirectConnection);
+    window.checkDevice();
+    window.showNormal();
+    window.beginStartup();
+
+    for (int pass = 0; pass < 10 && visibleRenders == 0; ++pass)
+        QCoreApplication::sendPostedEvents();
+    QVERIFY(root->isVisible());
+    QCOMPARE(visibleRenders, 1);
 }
 
 QTEST_MAIN(tst_FirstFrame)

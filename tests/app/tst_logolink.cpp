@@ -172,6 +172,10 @@ void tst_LogoLink::logoClick()
     const QString configured = root->property("globalSetting_url").toString();
     QCOMPARE(configured, stored.isEmpty() ? QStringLiteral("https://keyloom.example.org/") : stored);
     const QPoint at = logo->mapToScene(QPointF(logo->width() / 2, logo->height() / 2)).toPoint();
+    // A link: the pointer over it is a pointing hand.
+    QQuickItem *logoArea = root->findChild<QQuickItem *>("logoArea");
+    QVERIFY(logoArea);
+    QCOMPARE(logoArea->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
     QTRY_COMPARE(recorder.opened.size(), 1);
     QCOMPARE(recorder.opened.first(), opensReadme ? QUrl::fromLocalFile(readme) : QUrl(configured));
