@@ -2,10 +2,10 @@ import QtQuick
 import "basic"
 
 // The interface's root: global look, start-up and closing animations, the busy guard,
-// window dragging, the bars, the logo and the global settings container, and the loader
-// of what lies behind them (background, menus, pages: basic/ShellContent.qml), which is
-// built after the first frames, as are the global settings page's controls. Invisible
-// until the start-up sequence calls run().
+// window dragging, the logo and the global settings container, and the loaders of what
+// lies behind them (background, menus, pages: basic/ShellContent.qml) and of the two bars
+// (basic/Bars.qml), which are built after the first frames, as are the global settings
+// page's controls. Invisible until the start-up sequence calls run().
 Item {
     id: mainIten
     width: 1000
@@ -49,6 +49,10 @@ Item {
     readonly property bool shellBuilt: shellLoader.status === Loader.Ready
     property real environmentOpacity: 0
     property int framesShown: 0
+    // The bars, off-screen until the start-up's last phase: built like the shell. barsIn
+    // slides them in (0 off-screen, 1 in place).
+    readonly property bool barsBuilt: barsLoader.status === Loader.Ready
+    property real barsIn: 0
     // Started with a simulated keyboard: the frame says so, always.
     readonly property bool virtualKeyboardInUse: typeof ui_View !== "undefined" && ui_View !== null
                                                  && ui_View.virtualKeyboard === true
@@ -149,6 +153,32 @@ Item {
         v6.translateStrings(page_Globalsetting.languageCode())
     }
 
+    // The bars, built now if they are not there yet.
+    function builtBars() {
+        barsLoader.active = true
+        return barsLoader.item
+    }
+
+    // Bars built after initUI catch up with what it did.
+    function barsLoaded() {
+        if (initialized)
+            barsLoader.item.menuDown.setSkin()
+    }
+
+    // After the start-up's first frames, one part in each gap between two frames.
+    function buildNextPart() {
+        if (!shellLoader.active)
+            builtShell()
+        else if (!page_Globalsetting.controlsBuilt)
+            page_Globalsetting.builtControls()
+        else
+            builtBars()
+    }
+
+    function closeWindow() {
+        closingAnim.restart()
+    }
+
     function setProtectUI(interval) {
         busy = true
         ui_View.setEnabled(false)
@@ -190,7 +220,8 @@ Item {
     }
 
     function setSkin() {
-        menu_Down.setSkin()
+        if (barsBuilt)
+            barsLoader.item.menuDown.setSkin()
         if (shellBuilt)
             shellLoader.item.mainV6.setSkin()
     }
@@ -265,6 +296,7 @@ Item {
             script: {
                 mainIten.builtShell()
                 page_Globalsetting.builtControls()
+                mainIten.builtBars()
             }
         }
         NumberAnimation {
@@ -274,11 +306,7 @@ Item {
         ParallelAnimation {
             ScriptAction { script: shellLoader.item.mainV6.powerOn() }
             NumberAnimation {
-                target: menu_Up; property: "y"; from: -600; to: 0
-                easing.type: Easing.OutElastic; duration: mainIten.animation_speed
-            }
-            NumberAnimation {
-                target: menu_Down; property: "y"; from: 600; to: 600 - menu_Down.height
+                target: mainIten; property: "barsIn"; from: 0; to: 1
                 easing.type: Easing.OutElastic; duration: mainIten.animation_speed
             }
         }
@@ -328,15 +356,16 @@ Item {
     }
 
     // Counts the frames drawn since the start-up began; once the first one has surely
-    // reached the screen (the second is being drawn), the shell is built, and after the
-    // next frame the settings page's controls: one build between two frames, each while
-    // the logo is still nearly transparent.
+    // reached the screen (the second is being drawn), the shell is built, after the next
+    // frame the settings page's controls, then the bars: one build between two frames,
+    // each while the logo is still nearly transparent.
     Connections {
-        target: mainIten.visible && !page_Globalsetting.controlsBuilt ? mainIten.Window.window : null
+        target: mainIten.visible && !(mainIten.shellBuilt && page_Globalsetting.controlsBuilt && mainIten.barsBuilt)
+                ? mainIten.Window.window : null
         function onAfterRendering() {
             mainIten.framesShown += 1
             if (mainIten.framesShown >= 2)
-                Qt.callLater(shellLoader.active ? page_Globalsetting.builtControls : mainIten.builtShell)
+                Qt.callLater(mainIten.buildNextPart)
         }
     }
 
@@ -351,23 +380,14 @@ Item {
         source: "basic/ShellContent.qml"
     }
 
-    Menu_Down {
-        id: menu_Down
-        objectName: "menu_Down"
-        y: 600
-        enabled: !mainIten.globalSettingOpen
-        opacity: 0.2 + 0.8 * enabled
-        onBtnTotalResetClicked: mainIten.builtShell().mainV6.totalReset()
-        onBtnTotalApplyClicked: mainIten.builtShell().mainV6.totalApply()
-    }
-
-    Menu_Up {
-        id: menu_Up
-        objectName: "menu_Up"
-        y: -600
-        settingOpen: mainIten.globalSettingOpen
-        onSettingClicked: mainIten.toggleGlobalSetting()
-        onCloseClicked: closingAnim.restart()
+    Loader {
+        id: barsLoader
+        objectName: "barsLoader"
+        width: 1000
+        height: 600
+        active: false
+        onLoaded: mainIten.barsLoaded()
+        source: "basic/Bars.qml"
     }
 
     Image {
@@ -435,10 +455,52 @@ Item {
         }
     }
 
+    // Where the bottom bar's buttons and labels end (its buttonsRight), known before the bar
+    // is built: from the same pictures and texts, laid out the same way (basic/Menu_Down.qml).
+    // The pictures load beside the start-up, off this thread (long before its first frame);
+    // measured tells when their sizes have come.
+    Item {
+        id: bottomBarMeasure
+        objectName: "bottomBarMeasure"
+        visible: false
+        readonly property real buttonsRight: 350 + resetPicture.width + resetText.width + 35
+                                             + applyPicture.width + 5 + applyText.width
+        readonly property bool picturesLoaded: loaded(resetPicture) && loaded(applyPicture)
+        property bool measured: false
+        onPicturesLoadedChanged: {
+            if (picturesLoaded)
+                measured = true
+        }
+        // A missing picture counts as measured: the bar's button is as wide as it, 0.
+        function loaded(image) {
+            return image.status === Image.Ready || image.status === Image.Error
+        }
+        Image { id: resetPicture; asynchronous: true; source: mainIten.img_reset_0 }
+        Image { id: applyPicture; asynchronous: true; source: mainIten.img_apply_0 }
+        Text {
+            id: resetText
+            text: mainIten.globalSetting_stringList[113]
+            font.bold: true
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+        }
+        Text {
+            id: applyText
+            text: mainIten.globalSetting_stringList[114]
+            font.bold: true
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+        }
+    }
+
     // The keyboard's state after the last device check: connected with its firmware, not
     // connected (settings are only stored), or found but not accessible (how to give access).
     // It sits in the bottom bar right of the all-reset and all-save buttons, never over them;
-    // a long text wraps there and the mark grows upwards.
+    // a long text wraps there and the mark grows upwards. It is on show from the start-up's
+    // first frame, before the bar is built: it wraps by the bar's measure from the start,
+    // so it keeps its shape when the bar comes (and by the bar itself, should a hovered
+    // picture of another size ever make the buttons wider, or while the measure's pictures
+    // of a new skin load).
     readonly property bool keyboardStateKnown: typeof ui_View !== "undefined" && ui_View !== null
                                                && typeof ui_View.keyboardStateText === "string"
     Rectangle {
@@ -446,8 +508,9 @@ Item {
         objectName: "keyboardStateMark"
         readonly property int keyboardState: mainIten.keyboardStateKnown ? ui_View.keyboardState : -1
         z: 98
-        visible: mainIten.keyboardStateKnown && keyboardStateText.text !== ""
-        readonly property real leftLimit: menu_Down.x + menu_Down.buttonsRight + 20
+        visible: mainIten.keyboardStateKnown && keyboardStateText.text !== "" && bottomBarMeasure.measured
+        readonly property real leftLimit: Math.max(bottomBarMeasure.buttonsRight,
+                                                   mainIten.barsBuilt ? barsLoader.item.menuDown.buttonsRight : 0) + 20
         x: 1000 - 14 - width
         y: 600 - height - 12
         width: keyboardStateText.width + 12

@@ -12,6 +12,8 @@ Item {
     signal btnTotalApplyClicked
 
     // Where the buttons and their labels end: marks shown in the bar keep to the right of it.
+    // The root measures the same before the bar is built (bottomBarMeasure in main.qml):
+    // a change to this layout goes there too.
     readonly property real buttonsRight: applyLabel.x + applyLabel.width
 
     // The bar draws nothing that depends on the skin beyond its bound pictures.

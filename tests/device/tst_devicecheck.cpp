@@ -46,8 +46,10 @@ void startInterface(Widget &w)
     w.checkDevice();
     w.beginStartup();
     QTRY_VERIFY(w.uiControler->view->rootObject()->property("initialized").toBool());
-    // The window is not shown here, so no frame builds the menus and pages: asked for at once.
+    // The window is not shown here, so no frame builds the menus, pages and bars: asked for
+    // at once.
     QVERIFY(QMetaObject::invokeMethod(w.uiControler->view->rootObject(), "builtShell"));
+    QVERIFY(QMetaObject::invokeMethod(w.uiControler->view->rootObject(), "builtBars"));
 }
 
 QObject *part(Widget &w, const char *name)

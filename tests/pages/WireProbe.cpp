@@ -1,5 +1,6 @@
 #include "WireProbe.h"
 
+#include "device/DevInfo.h"
 #include "device/Hid_Thread.h"
 
 WireProbe::WireProbe(std::shared_ptr<VirtualKeyboard> keyboard, Hid_Thread *link, QObject *parent)
@@ -79,4 +80,11 @@ void WireProbe::setKeyboardLedType(const QVariantList &bytes)
     for (size_t i = 0; i < lighting.size() && i < size_t(bytes.size()); ++i)
         lighting[i] = uchar(bytes.at(int(i)).toInt());
     m_keyboard->setState(state);
+}
+
+void WireProbe::findKeyboard(bool accessible)
+{
+    settle();
+    m_keyboard->failOpens(accessible ? 0 : -1);
+    m_link->findDevices(DevInfo::read());
 }

@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE QVariantList keyboardLedType() const;
     // Changes them as the keyboard's own keys would, without a report on the wire.
     Q_INVOKABLE void setKeyboardLedType(const QVariantList &bytes);
+    // The keyboard found again, as a device check finds it: its node refusing every open
+    // (found but not accessible) or not. ui_View.syncFW() then tells the interface.
+    Q_INVOKABLE void findKeyboard(bool accessible);
 
 private:
     QStringList hexOf(WireLog::Kind kind, int skip) const;
